@@ -1,0 +1,48 @@
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace tervolo::test {
+
+void isolateEnvironment(const QString &root)
+{
+    const auto set = [&](const char *name, const QString &sub) {
+        const QString path = root + QLatin1Char('/') + sub;
+        QDir().mkpath(path);
+        qputenv(name, QFile::encodeName(path));
+        return path;
+    };
+    set("HOME", QStringLiteral("home"));
+    set("XDG_CONFIG_HOME", QStringLiteral("home/.config"));
+    set("XDG_DATA_HOME", QStringLiteral("home/.local/share"));
+    set("XDG_CACHE_HOME", QStringLiteral("home/.cache"));
+    const QString runtime = set("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_CURRENT_DESKTOP", "TervoloTest");
+}
+
+QString dataPath(const QString &relative)
+{
+    return QStringLiteral(TERVOLO_TEST_DATA) + QLatin1Char('/') + relative;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace tervolo::test

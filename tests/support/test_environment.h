@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace tervolo::test {
+
+// Points HOME, the XDG folders and the desktop name at folders under root.
+void isolateEnvironment(const QString &root);
+
+// Path of a file in the test data folder (tests/data).
+QString dataPath(const QString &relative);
+
+// Writes bytes to a file, creating its folder; fails the test when it cannot.
+void writeFile(const QString &path, const QByteArray &bytes);
+QByteArray readFile(const QString &path);
+
+} // namespace tervolo::test
