@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
 int main(int argc, char **argv)
@@ -21,5 +22,8 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tervolo-tests"));
+    // With no script every prompt fails the test at once instead of waiting
+    // for a click that never comes.
+    tervolo::test::ScriptedPrompts noPromptsExpected;
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,119 @@
+#include "platform/file_attributes.h"
+#include "platform/folders.h"
+#include "platform/safe_file.h"
+#include "platform/trash.h"
+
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tervolo {
+namespace {
+
+class Files : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString at(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+};
+
+TEST_F(Files, AtomicWriteReplacesWholeOrNotAtAll)
+{
+    const QString target = at(QStringLiteral("pic.bmp"));
+    test::writeFile(target, "old content");
+    ASSERT_TRUE(writeFileAtomically(target, "new").ok);
+    EXPECT_EQ(test::readFile(target), QByteArray("new"));
+
+    // A target under a regular file cannot be written; nothing else changes.
+    const WriteResult failed = writeFileAtomically(target + QStringLiteral("/inside"), "x");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.error.isEmpty());
+    EXPECT_EQ(test::readFile(target), QByteArray("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(Files, CopyRefusesATargetThatIsItsSource)
+{
+    const QString source = at(QStringLiteral("a.jpg"));
+    test::writeFile(source, "picture");
+    const QString sameThroughLink = at(QStringLiteral("link.jpg"));
+    QFile::link(source, sameThroughLink);
+    for (const QString &target : {source, at(QStringLiteral("./a.jpg")), sameThroughLink}) {
+        EXPECT_FALSE(copyFileSafely(source, target).ok) << target.toStdString();
+        EXPECT_EQ(test::readFile(source), QByteArray("picture"));
+    }
+    ASSERT_TRUE(copyFileSafely(source, at(QStringLiteral("b.jpg"))).ok);
+    EXPECT_EQ(test::readFile(at(QStringLiteral("b.jpg"))), QByteArray("picture"));
+    EXPECT_FALSE(copyFileSafely(at(QStringLiteral("missing")), at(QStringLiteral("c.jpg"))).ok);
+}
+
+TEST_F(Files, TrashMovesIntoTheUsersTrash)
+{
+    const QString victim = at(QStringLiteral("victim.gif"));
+    test::writeFile(victim, "gif");
+    const TrashResult result = moveToTrash(victim);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(victim));
+    EXPECT_TRUE(result.pathInTrash.startsWith(QFileInfo(homeTrashFolder()).canonicalFilePath()))
+        << result.pathInTrash.toStdString();
+    EXPECT_EQ(test::readFile(result.pathInTrash), QByteArray("gif"));
+}
+
+TEST_F(Files, TrashWithAMissingDataFolderNeverUsesTheWorkingFolder)
+{
+    const QString missingData = at(QStringLiteral("no-such-data-home"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(missingData));
+    const QString work = at(QStringLiteral("work"));
+    QDir().mkpath(work);
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(work);
+    const QString victim = work + QStringLiteral("/victim.bmp");
+    test::writeFile(victim, "bmp");
+
+    const TrashResult result = moveToTrash(victim);
+    QDir::setCurrent(oldCurrent);
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_TRUE(result.pathInTrash.startsWith(missingData + QStringLiteral("/Trash/files/")));
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(Files, TrashOfAMissingFileFails)
+{
+    EXPECT_FALSE(moveToTrash(at(QStringLiteral("nothing-here"))).ok);
+}
+
+TEST_F(Files, FoldersFollowTheXdgVariables)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(at(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(at(QStringLiteral("config"))));
+    EXPECT_EQ(windowsFolder(), at(QStringLiteral("data/tervolo")));
+    EXPECT_EQ(configFolder(), at(QStringLiteral("config/tervolo")));
+    EXPECT_EQ(QFile::permissions(windowsFolder()) & 0x7077,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // A relative value is not a valid XDG folder: the default under HOME applies.
+    qputenv("XDG_DATA_HOME", "relative/data");
+    EXPECT_EQ(dataHome(), QDir::cleanPath(qEnvironmentVariable("HOME") + QStringLiteral("/.local/share")));
+}
+
+TEST_F(Files, AttributesMapOntoModeAndName)
+{
+    const QString path = at(QStringLiteral("p.jpg"));
+    test::writeFile(path, "x");
+    ASSERT_TRUE(setFileAttributes(path, FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(*fileAttributes(path) & FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(setFileAttributes(path, FILE_ATTRIBUTE_NORMAL));
+    EXPECT_FALSE(*fileAttributes(path) & FILE_ATTRIBUTE_READONLY);
+    test::writeFile(at(QStringLiteral(".dot.jpg")), "x");
+    EXPECT_TRUE(*fileAttributes(at(QStringLiteral(".dot.jpg"))) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_FALSE(fileAttributes(at(QStringLiteral("missing"))).has_value());
+    if (supportsDosAttributes(path)) {
+        ASSERT_TRUE(setFileAttributes(path, FILE_ATTRIBUTE_ARCHIVE));
+        EXPECT_TRUE(*fileAttributes(path) & FILE_ATTRIBUTE_ARCHIVE);
+    }
+}
+
+} // namespace
+} // namespace tervolo

@@ -1,0 +1,114 @@
+#include "platform/desktop_prompts.h"
+#include "platform/input_box_dialog.h"
+
+#include "support/scripted_prompts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace tervolo {
+namespace {
+
+// Presses a button of the next modal message box once it is up.
+void pressWhenShown(QMessageBox::StandardButton which, QMessageBox **seen)
+{
+    QTimer::singleShot(0, [=] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        *seen = box;
+        box->button(which)->click();
+    });
+}
+
+struct BoxCase {
+    int style;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButton press;
+    int answer;
+};
+
+TEST(DesktopPrompts, MessageBoxStylesGiveTheirButtonsIconsAndAnswers)
+{
+    const BoxCase cases[] = {
+        {vbOKOnly, QMessageBox::NoIcon, QMessageBox::Ok, vbOK},
+        {vbCritical, QMessageBox::Critical, QMessageBox::Ok, vbOK},
+        {vbYesNo | vbQuestion, QMessageBox::Question, QMessageBox::No, vbNo},
+        {vbYesNoCancel | vbExclamation, QMessageBox::Warning, QMessageBox::Cancel, vbCancel},
+        {vbOKCancel | vbInformation, QMessageBox::Information, QMessageBox::Ok, vbOK},
+        {vbRetryCancel, QMessageBox::NoIcon, QMessageBox::Retry, vbRetry},
+        {vbAbortRetryIgnore, QMessageBox::NoIcon, QMessageBox::Ignore, vbIgnore},
+    };
+    DesktopPrompts desktop;
+    for (const BoxCase &c : cases) {
+        QMessageBox *seen = nullptr;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            icon = box->icon();
+            format = box->textFormat();
+        });
+        pressWhenShown(c.press, &seen);
+        EXPECT_EQ(desktop.messageBox(nullptr, QStringLiteral("<b>a.jpg</b>"), c.style, QStringLiteral("T")), c.answer)
+            << c.style;
+        EXPECT_EQ(icon, c.icon) << c.style;
+        EXPECT_EQ(format, Qt::PlainText);
+    }
+}
+
+TEST(DesktopPrompts, InputBoxShowsThePromptAsPlainText)
+{
+    InputBoxDialog dialog(nullptr, QStringLiteral("<i>folder</i>"), QStringLiteral("Create new folder"),
+                          QStringLiteral("New"));
+    const auto labels = dialog.findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dialog.text(), QStringLiteral("New"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create new folder"));
+}
+
+TEST(DesktopPrompts, RuntimeFiltersBecomeQtFilters)
+{
+    EXPECT_EQ(qtNameFilters(QStringLiteral("Bitmap(*.bmp)|*.bmp|Pictures|*.jpg;*.gif")),
+              (QStringList{QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("Pictures (*.jpg *.gif)")}));
+    EXPECT_EQ(qtNameFilters(QString()), QStringList());
+    EXPECT_EQ(qtNameFilters(QStringLiteral("odd")), QStringList());
+}
+
+TEST(ScriptedPrompts, AnswersInOrderAndResolvesTheDefaultTitle)
+{
+    test::ScriptedPrompts script;
+    script.expectMessage(QStringLiteral("Gone"), vbExclamation, QStringLiteral("Tervolo"), vbOK)
+        .expectInput(QStringLiteral("Name?"), QStringLiteral("Ask"), QStringLiteral("x"), QStringLiteral("y"))
+        .expectInput(QStringLiteral("Name?"), QStringLiteral("Ask"), QStringLiteral("y"), std::nullopt);
+    EXPECT_EQ(MsgBox(QStringLiteral("Gone"), vbExclamation), vbOK);
+    EXPECT_EQ(InputBox(QStringLiteral("Name?"), QStringLiteral("Ask"), QStringLiteral("x")), QStringLiteral("y"));
+    EXPECT_EQ(InputBox(QStringLiteral("Name?"), QStringLiteral("Ask"), QStringLiteral("y")), QString());
+    EXPECT_EQ(script.calls().size(), 3u);
+}
+
+TEST(ScriptedPrompts, AnUnexpectedPromptFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            test::ScriptedPrompts script;
+            MsgBox(QStringLiteral("surprise"));
+        },
+        "unexpected message box");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            test::ScriptedPrompts script;
+            script.expectMessage(QStringLiteral("a"), vbOKOnly, QStringLiteral("Tervolo"));
+        },
+        "never came");
+}
+
+} // namespace
+} // namespace tervolo

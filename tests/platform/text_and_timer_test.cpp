@@ -1,0 +1,44 @@
+#include "platform/form_timer.h"
+#include "platform/text_codec.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tervolo {
+namespace {
+
+TEST(Windows1252, RoundTripsEveryByte)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    EXPECT_EQ(toWindows1252(fromWindows1252(all)), all);
+    EXPECT_EQ(fromWindows1252("\x80\x9f\xe9"), QStringLiteral("\u20AC\u0178\u00E9"));
+    EXPECT_EQ(toWindows1252(QStringLiteral("\u20ACa\u4E00")), QByteArray("\x80" "a?"));
+}
+
+TEST(FormTimer, TicksOnlyWhenEnabledWithAnInterval)
+{
+    FormTimer timer(nullptr, 0, true);
+    QSignalSpy ticks(&timer, &FormTimer::timeout);
+    QTest::qWait(30);
+    EXPECT_EQ(ticks.count(), 0) << "interval 0 must never tick";
+    EXPECT_FALSE(timer.isTicking());
+
+    EXPECT_FALSE(timer.setInterval(65536));
+    EXPECT_FALSE(timer.setInterval(-1));
+    EXPECT_EQ(timer.interval(), 0);
+
+    ASSERT_TRUE(timer.setInterval(5));
+    EXPECT_TRUE(ticks.wait(1000));
+    timer.setEnabled(false);
+    const auto seen = ticks.count();
+    QTest::qWait(30);
+    EXPECT_EQ(ticks.count(), seen);
+    EXPECT_TRUE(timer.setInterval(65535));
+    EXPECT_FALSE(timer.isTicking());
+}
+
+} // namespace
+} // namespace tervolo

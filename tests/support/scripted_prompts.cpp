@@ -1,0 +1,154 @@
+#include "support/scripted_prompts.h"
+
+#include <gtest/gtest.h>
+
+namespace tervolo::test {
+namespace {
+
+const char *kindName(PromptCall::Kind kind)
+{
+    switch (kind) {
+    case PromptCall::Message: return "message box";
+    case PromptCall::Input: return "input box";
+    case PromptCall::OpenFile: return "open-file dialog";
+    case PromptCall::SaveFile: return "save-file dialog";
+    case PromptCall::Folder: return "folder chooser";
+    case PromptCall::Color: return "colour chooser";
+    }
+    return "prompt";
+}
+
+std::string describe(const PromptCall &call)
+{
+    return std::string(kindName(call.kind)) + " text=\"" + call.text.toStdString() + "\" title=\""
+           + call.title.toStdString() + "\" style=" + std::to_string(call.style);
+}
+
+} // namespace
+
+ScriptedPrompts::ScriptedPrompts() : m_previous(setPromptService(this)) {}
+
+ScriptedPrompts::~ScriptedPrompts()
+{
+    setPromptService(m_previous);
+    for (const Step &step : m_script)
+        ADD_FAILURE() << "expected prompt never came: " << describe(step.expected);
+}
+
+ScriptedPrompts &ScriptedPrompts::expectMessage(const QString &text, int style, const QString &title, int answer)
+{
+    Step step;
+    step.expected = {PromptCall::Message, text, title, style, {}, {}};
+    step.messageAnswer = answer;
+    m_script.push_back(step);
+    return *this;
+}
+
+ScriptedPrompts &ScriptedPrompts::expectInput(const QString &prompt, const QString &title,
+                                              const QString &defaultText, std::optional<QString> answer)
+{
+    Step step;
+    step.expected = {PromptCall::Input, prompt, title, 0, defaultText, {}};
+    step.textAnswer = std::move(answer);
+    m_script.push_back(step);
+    return *this;
+}
+
+ScriptedPrompts &ScriptedPrompts::expectOpenFile(FileDialogAnswer answer)
+{
+    Step step;
+    step.expected.kind = PromptCall::OpenFile;
+    step.fileAnswer = std::move(answer);
+    m_script.push_back(step);
+    return *this;
+}
+
+ScriptedPrompts &ScriptedPrompts::expectSaveFile(FileDialogAnswer answer)
+{
+    Step step;
+    step.expected.kind = PromptCall::SaveFile;
+    step.fileAnswer = std::move(answer);
+    m_script.push_back(step);
+    return *this;
+}
+
+ScriptedPrompts &ScriptedPrompts::expectFolder(QString answer)
+{
+    Step step;
+    step.expected.kind = PromptCall::Folder;
+    step.textAnswer = std::move(answer);
+    m_script.push_back(step);
+    return *this;
+}
+
+ScriptedPrompts &ScriptedPrompts::expectColor(std::optional<QColor> answer)
+{
+    Step step;
+    step.expected.kind = PromptCall::Color;
+    step.colorAnswer = answer;
+    m_script.push_back(step);
+    return *this;
+}
+
+std::optional<ScriptedPrompts::Step> ScriptedPrompts::take(const PromptCall &call)
+{
+    m_calls.push_back(call);
+    if (m_script.empty()) {
+        ADD_FAILURE() << "unexpected " << describe(call);
+        return std::nullopt;
+    }
+    Step step = m_script.front();
+    m_script.pop_front();
+    const PromptCall &want = step.expected;
+    if (want.kind != call.kind) {
+        ADD_FAILURE() << "expected " << describe(want) << " but got " << describe(call);
+        return std::nullopt;
+    }
+    // File, folder and colour choosers are matched by kind; tests inspect calls() for details.
+    if (call.kind == PromptCall::Message || call.kind == PromptCall::Input) {
+        EXPECT_EQ(call.text, want.text);
+        EXPECT_EQ(call.title, want.title);
+        EXPECT_EQ(call.style, want.style) << describe(call);
+        EXPECT_EQ(call.defaultText, want.defaultText) << describe(call);
+    }
+    return step;
+}
+
+int ScriptedPrompts::messageBox(QWidget *, const QString &text, int style, const QString &title)
+{
+    const auto step = take({PromptCall::Message, text, title, style, {}, {}});
+    return step ? step->messageAnswer : int(vbCancel);
+}
+
+std::optional<QString> ScriptedPrompts::inputBox(QWidget *, const QString &prompt, const QString &title,
+                                                 const QString &defaultText)
+{
+    const auto step = take({PromptCall::Input, prompt, title, 0, defaultText, {}});
+    return step ? step->textAnswer : std::nullopt;
+}
+
+FileDialogAnswer ScriptedPrompts::openFile(QWidget *, const FileDialogRequest &request)
+{
+    const auto step = take({PromptCall::OpenFile, request.title, {}, 0, request.initialFolder, request});
+    return step ? step->fileAnswer : FileDialogAnswer{};
+}
+
+FileDialogAnswer ScriptedPrompts::saveFile(QWidget *, const FileDialogRequest &request)
+{
+    const auto step = take({PromptCall::SaveFile, request.title, {}, 0, request.initialFolder, request});
+    return step ? step->fileAnswer : FileDialogAnswer{};
+}
+
+QString ScriptedPrompts::chooseFolder(QWidget *, const QString &title, const QString &initialFolder)
+{
+    const auto step = take({PromptCall::Folder, title, {}, 0, initialFolder, {}});
+    return step ? step->textAnswer.value_or(QString()) : QString();
+}
+
+std::optional<QColor> ScriptedPrompts::chooseColor(QWidget *, const QColor &, const QString &title)
+{
+    const auto step = take({PromptCall::Color, title, {}, 0, {}, {}});
+    return step ? step->colorAnswer : std::nullopt;
+}
+
+} // namespace tervolo::test
