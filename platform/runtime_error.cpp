@@ -1,5 +1,7 @@
 #include "platform/runtime_error.h"
 
+#include <cerrno>
+
 namespace tervolo {
 
 QString errorDescription(int number)
@@ -22,6 +24,23 @@ QString errorDescription(int number)
     case ErrRequirePassword: return QStringLiteral("Require password");
     case ErrRegistry: return {};
     default: return QStringLiteral("Application-defined or object-defined error");
+    }
+}
+
+int errorNumberFromErrno(int errnoValue)
+{
+    switch (errnoValue) {
+    case ENOENT: return ErrFileNotFound;
+    case ENOTDIR: return ErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return ErrPermissionDenied;
+    case EEXIST: return ErrFileAlreadyExists;
+    case ENOSPC:
+    case EDQUOT: return ErrDiskFull;
+    case ENOMEM: return ErrOutOfMemory;
+    case ENAMETOOLONG: return ErrBadFileName;
+    default: return ErrPathFileAccess;
     }
 }
 

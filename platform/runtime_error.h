@@ -28,6 +28,8 @@ enum ErrorNumber : int {
 };
 
 QString errorDescription(int number);
+// The run-time error of a failed system call, by its errno.
+int errorNumberFromErrno(int errnoValue);
 
 // A run-time error carried from the failing statement to the handler that
 // reports it, as the program's error roads expect.

@@ -1,0 +1,25 @@
+#include "container/kyv_viewing.h"
+
+#include "platform/runtime_error.h"
+
+namespace tervolo {
+namespace {
+
+KyvViewDecoder &installedDecoder()
+{
+    static KyvViewDecoder decoder;
+    return decoder;
+}
+
+} // namespace
+
+void setKyvViewDecoder(KyvViewDecoder decoder) { installedDecoder() = std::move(decoder); }
+
+std::optional<QByteArray> decodeKyvForViewing(const QString &path)
+{
+    if (!installedDecoder())
+        throw RuntimeError(ErrInvalidPicture);
+    return installedDecoder()(path);
+}
+
+} // namespace tervolo

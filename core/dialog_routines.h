@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/runtime_error.h"
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QPainter;
+class QRect;
+class QWidget;
+
+namespace tervolo {
+
+class FileListBox;
+class FolderListBox;
+
+// Shows a dialog modally after a rectangle has flown to it from a window
+// (the main window's road) or from the button that opened it.
+void ShowFormAnimated(QWidget &from, QDialog &form);
+void ShowFormZoomed(QWidget &button, QDialog &form);
+
+// The raised edge around a dialog's client area; dialogs draw it when they paint.
+void DrawFormEdge(QPainter &painter, const QRect &clientRect);
+
+// Reports an error of a window's load and closes that window for good.
+void ReportLoadError(QWidget &form, const RuntimeError &error);
+// Runs a window's load; on an error reports it through ReportLoadError and
+// returns false. The caller must then forget the window.
+bool loadOrReport(QWidget &form, const std::function<void()> &load);
+
+// Makes the list's tooltip the name of the entry under the pointer (twips,
+// relative to the list), or "" when there is none.
+void ShowListToolTip(FileListBox &list, double xTwips, double yTwips);
+
+// True (after telling the user) when the name holds a character that a file
+// or folder name cannot have; kind is "file" or "folder".
+bool ValidateName(const QString &name, const QString &kind);
+
+// Asks for a name and creates that folder under the list's folder, which then
+// shows it.
+void CreateNewFolder(FolderListBox &list);
+
+} // namespace tervolo

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QListWidget>
+#include <QStringList>
+
+namespace tervolo {
+
+// Reads a folder's file names: the names matching one of the ";"-separated
+// patterns without regard to case ("" or "*.*" lists every file), dot files
+// left out, sorted by name without regard to case.
+QStringList readFolderEntries(const QString &folder, const QString &pattern);
+
+// The forms runtime's file list box: the files of one folder that match a
+// pattern. Assigning ListIndex raises Click exactly once for an index of 0 or
+// more (also when it does not change) and never for -1, as the viewer's
+// loading roads expect.
+class FileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget *parent = nullptr);
+
+    QString Path() const { return m_path; }
+    // Changes the folder and reads it; the selection is cleared.
+    void setPath(const QString &folder);
+    QString Pattern() const { return m_pattern; }
+    void setPattern(const QString &pattern);
+    // Reads the folder again with the same pattern; the selection is cleared.
+    void Refresh();
+
+    int ListIndex() const { return m_listIndex; }
+    void setListIndex(int index);
+    int ListCount() const { return int(m_entries.size()); }
+    QString List(int index) const { return m_entries.value(index); }
+    // The selected file's name, "" when none is selected.
+    QString FileName() const { return List(m_listIndex); }
+    const QStringList &entries() const { return m_entries; }
+
+    // The entry named exactly so, else one whose name differs only in case; -1 when none.
+    int findName(const QString &name) const;
+    // The entry under a point of the list (pixels, list coordinates); -1 below the last.
+    int itemFromPoint(const QPoint &point) const;
+
+Q_SIGNALS:
+    void Click();
+    // Mouse movement over the list with the buttons held (Qt::NoButton for none).
+    void MouseMove(Qt::MouseButtons buttons, const QPoint &position);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void reload();
+    void showSelection();
+
+    QString m_path;
+    QString m_pattern;
+    QStringList m_entries;
+    int m_listIndex = -1;
+};
+
+} // namespace tervolo

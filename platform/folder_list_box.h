@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QListWidget>
+
+namespace tervolo {
+
+// The forms runtime's folder list box: the chain of folders from the root
+// down to Path, each indented one step more, then Path's subfolders. A double
+// click (or Enter) on an entry makes it the Path.
+class FolderListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FolderListBox(QWidget *parent = nullptr);
+
+    QString Path() const { return m_path; }
+    void setPath(const QString &folder);
+    void Refresh();
+    // The folder an entry stands for.
+    QString folderAt(int row) const;
+
+Q_SIGNALS:
+    void Change();
+
+private:
+    void rebuild();
+    void openRow(int row);
+
+    QString m_path;
+    QStringList m_folders; // one per row
+};
+
+} // namespace tervolo

@@ -1,0 +1,12 @@
+#pragma once
+
+class QKeyEvent;
+
+namespace tervolo {
+
+// The forms runtime's key codes (8 Backspace, 19 Pause, 32 Space, 113 F2 ...)
+// and shift masks (1 Shift, 2 Ctrl, 4 Alt), which the key handlers compare.
+int formKeyCode(const QKeyEvent &event);
+int formShiftMask(const QKeyEvent &event);
+
+} // namespace tervolo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QSize>
+
+#include <memory>
+
+class QPainter;
+
+namespace tervolo {
+
+class Metafile;
+
+// A loaded picture: pixels, or a metafile that is drawn as vectors at every
+// size. An empty picture draws nothing and has the size 0 x 0.
+class Picture {
+public:
+    Picture() = default;
+    explicit Picture(QImage raster);
+    explicit Picture(std::shared_ptr<const Metafile> metafile);
+
+    bool isEmpty() const;
+    QSize size() const;
+    int width() const { return size().width(); }
+    int height() const { return size().height(); }
+    bool isMetafile() const { return bool(m_metafile); }
+    const QImage &raster() const { return m_raster; }
+
+    // Draws the part `source` of the picture (in picture pixels) into `target`.
+    void draw(QPainter &painter, const QRectF &target, const QRectF &source) const;
+    // Draws the whole picture into `target`.
+    void draw(QPainter &painter, const QRectF &target) const;
+    // The picture as pixels at its natural size (a metafile is played once).
+    QImage toImage() const;
+
+private:
+    QImage m_raster;
+    std::shared_ptr<const Metafile> m_metafile;
+};
+
+} // namespace tervolo

@@ -1,0 +1,97 @@
+#include "platform/picture_loader.h"
+
+#include "platform/picture_header.h"
+#include "platform/runtime_error.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tervolo {
+namespace {
+
+// What the forms runtime's loader accepted; anything else is no picture here.
+bool isShownFormat(const QByteArray &format)
+{
+    static const QByteArrayList shown = {"bmp", "dib", "ico", "cur", "gif", "jpeg", "jpg"};
+    return shown.contains(format.toLower());
+}
+
+QByteArray readWholeFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw RuntimeError(errno == ENOENT || errno == ENOTDIR ? ErrFileNotFound : ErrPathFileAccess);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw RuntimeError(ErrPathFileAccess);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw RuntimeError(ErrPathFileAccess);
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw RuntimeError(ErrPathFileAccess);
+    return bytes;
+}
+
+QImage decodeRaster(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    if (!reader.canRead() || !isShownFormat(reader.format()))
+        throw RuntimeError(ErrInvalidPicture);
+    const QSize fromHeader = declaredPictureSize(bytes);
+    const QSize declared = fromHeader.isValid() ? fromHeader : reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels)
+        throw RuntimeError(ErrOutOfMemory);
+    // The allocation limit backs up the check above for readers that cannot
+    // tell the size in advance (MB, 4 bytes a pixel, some room for rows).
+    reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 64);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        if (reader.error() == QImageReader::InvalidDataError && declared.isValid()
+            && qint64(declared.width()) * declared.height() * 4 > qint64(reader.allocationLimit()) * 1024 * 1024)
+            throw RuntimeError(ErrOutOfMemory);
+        throw RuntimeError(ErrInvalidPicture);
+    }
+    const QImage::Format fast =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != fast)
+        image.convertTo(fast);
+    if (image.isNull())
+        throw RuntimeError(ErrOutOfMemory);
+    return image;
+}
+
+} // namespace
+
+Picture LoadPictureFromBytes(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        throw RuntimeError(ErrInvalidPicture);
+    return Picture(decodeRaster(bytes));
+}
+
+Picture LoadPicture(const QString &path)
+{
+    if (path.isEmpty())
+        return Picture();
+    return LoadPictureFromBytes(readWholeFile(path));
+}
+
+} // namespace tervolo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+namespace tervolo {
+
+// The main window's client area and its persistent drawing surface: what is
+// drawn stays until Cls, also when other windows cover it. The toolbar, the
+// status bar, the file list and the frame lie on it as child widgets.
+class DrawingSurface : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawingSurface(QWidget *parent = nullptr);
+
+    QColor backColor() const { return m_back; }
+    void setBackColor(const QColor &color);
+    // Clears the surface to the back colour.
+    void Cls();
+    // The surface's pixels; call update() (or drawn()) after painting on it.
+    QImage &canvas() { return m_canvas; }
+    const QImage &canvas() const { return m_canvas; }
+    void drawn() { update(); }
+
+Q_SIGNALS:
+    void resized();
+    void mousePressed(QMouseEvent *event);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QImage m_canvas;
+    QColor m_back = Qt::black;
+};
+
+} // namespace tervolo

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QRectF>
+#include <QWidget>
+
+namespace tervolo {
+
+// The frame laid 3 pixels outside the drawn picture: a thin border over the
+// picture, and the handle by which the user drags it. Its position and size
+// are kept exactly as computed; the widget sits at the whole-pixel rounding.
+class FrameImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrameImage(QWidget *parent = nullptr);
+
+    double Left() const { return m_rect.x(); }
+    double Top() const { return m_rect.y(); }
+    double Width() const { return m_rect.width(); }
+    double Height() const { return m_rect.height(); }
+    QRectF frameRect() const { return m_rect; }
+    void setFrameRect(const QRectF &rect);
+    void setFrameSize(double width, double height);
+
+    void setBorderColor(const QColor &color);
+
+Q_SIGNALS:
+    void mousePressed(QMouseEvent *event);
+    void mouseMoved(QMouseEvent *event);
+    void mouseReleased(QMouseEvent *event);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QRectF m_rect;
+    QColor m_border;
+};
+
+} // namespace tervolo

@@ -1,0 +1,292 @@
+#include "viewer/main_window.h"
+
+#include "core/min_size_hook.h"
+#include "core/program.h"
+#include "core/shell_routines.h"
+#include "core/startup_switches.h"
+#include "platform/file_list_box.h"
+#include "platform/form_timer.h"
+#include "platform/numbers.h"
+#include "platform/registry.h"
+#include "viewer/command_set.h"
+#include "viewer/drawing_surface.h"
+#include "viewer/frame_image.h"
+#include "viewer/resource_pictures.h"
+#include "viewer/status_bar.h"
+#include "viewer/window_settings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+
+namespace tervolo {
+
+std::function<void(int)> Form1::loadStepObserver;
+
+namespace {
+
+const QString SettingsKey = QStringLiteral("Software\\KORVIK\\Tervolo");
+constexpr int ListTop = 28;        // the list starts below the toolbar
+constexpr int ListWidth = 129;     // 1935 twips
+constexpr int BackdropWidth = 145; // 2175 twips: reaches past the right edge
+const QSize DesignClientSize(721, 524); // 10815 x 7860 twips
+
+} // namespace
+
+Form1::Form1(QWidget *parent) : QMainWindow(parent)
+{
+    // Form_Initialize: the loading window shows the first step at once.
+    progress(1);
+    setWindowTitle(QStringLiteral("TERVOLO"));
+    setWindowIcon(applicationIcon());
+    buildControls();
+    resize(DesignClientSize);
+}
+
+Form1::~Form1() = default;
+
+void Form1::progress(int value)
+{
+    if (loadStepObserver)
+        loadStepObserver(value);
+    if (Program::exists())
+        Program::current().reportLoadProgress(value);
+}
+
+void Form1::buildControls()
+{
+    m_commands = new CommandSet(this);
+    m_surface = new DrawingSurface(this);
+    setCentralWidget(m_surface);
+
+    m_frame1 = new QFrame(m_surface);
+    m_frame1->setFrameStyle(QFrame::NoFrame);
+    m_frame1->setAutoFillBackground(true);
+    m_frame1->setBackgroundRole(QPalette::Window);
+    m_frame1->resize(BackdropWidth, 10);
+
+    m_file1 = new FileListBox(m_surface);
+    m_file1->resize(ListWidth, 10);
+    m_file1->move(0, ListTop);
+    connect(m_file1, &FileListBox::Click, this, &Form1::File1_Click);
+    connect(m_file1, &FileListBox::MouseMove, this, &Form1::File1_MouseMove);
+
+    m_image2 = new FrameImage(m_surface);
+    m_image2->hide();
+
+    buildToolbar();
+    m_statusBar = new PanelStatusBar(m_surface);
+
+    m_timer1 = new FormTimer(this, 1000, false);
+    m_timer2 = new FormTimer(this, 100, false);
+    m_timer3 = new FormTimer(this, 0, true);
+    connect(m_timer1, &FormTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(m_surface, &DrawingSurface::resized, this, &Form1::Form_Resize);
+    connect(m_commands, &CommandSet::buttonClicked, this, &Form1::Toolbar1_ButtonClick);
+    qApp->installEventFilter(this);
+}
+
+void Form1::buildToolbar()
+{
+    m_toolbar = new QToolBar(m_surface);
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setAutoFillBackground(true);
+    m_toolbar->setFixedHeight(ListTop);
+    for (const ToolbarButtonSpec &spec : CommandSet::toolbarButtons()) {
+        if (spec.tooltip)
+            m_toolbar->addAction(m_commands->button(spec.index));
+        else
+            m_toolbar->addSeparator();
+    }
+}
+
+void Form1::load()
+{
+    progress(2);
+    MinSizeX = 360;
+    MinSizeY = 270;
+    SetMinSizeHook(*this, MinSizeX, MinSizeY);
+    progress(3);
+    m_image2->setCursor(customPointer(24));
+    m_file1->setCursor(customPointer(25));
+    // Button images: button -> image, in the order the loading window counts them.
+    const int images[][2] = {{1, 1}, {2, 2}, {4, 3}, {5, 4}, {6, 5}, {8, 6}, {9, 7}, {10, 8}, {12, 9},
+                             {14, 10}, {15, 11}, {16, 12}, {18, 13}, {20, 14}, {21, 15}, {23, 16},
+                             {25, 17}, {26, 18}, {28, 19}, {29, 23}, {31, 20}};
+    int given = 0;
+    for (const auto &[button, image] : images) {
+        m_commands->button(button)->setIcon(toolbarIcon(image));
+        if (++given == 5 || given == 10 || given == 15)
+            progress(3 + given / 5);
+    }
+    progress(7);
+    ZoomLevel = 0;
+    MarginTop = 567;
+    MarginLeft = 567;
+    m_windowedFullScreen = false;
+    applyStoredSettings();
+    progress(14);
+    keepOnScreen();
+    progress(15);
+    progress(16);
+    m_file1->move(0, ListTop);
+    progress(17);
+    progress(18);
+    // The list starts on the stored folder, so that the list and the paths
+    // built from it agree from the first click on.
+    if (!CurrentFolder.isEmpty() && QDir(CurrentFolder).exists())
+        m_file1->setPath(CurrentFolder);
+    else
+        CurrentFolder = QDir::currentPath() + QLatin1Char('/');
+    m_file1->setPattern(QStringLiteral("*.bmp;*.ico;*.gif;*.wmf;*.jpg;*.jpe;*.emf;*.cur"));
+    layoutControls();
+}
+
+void Form1::applyStoredSettings()
+{
+    const auto read = [](const char *name) {
+        return CreateKeyGetString(registry::HKEY_LOCAL_MACHINE, SettingsKey, QLatin1String(name));
+    };
+    StoredWindowTexts texts;
+    texts.width = read("Window Width");
+    progress(8);
+    texts.slideInterval = read("Slide interval");
+    progress(9);
+    texts.backColor = read("Back color");
+    progress(10);
+    texts.height = read("Window Height");
+    progress(11);
+    texts.top = read("Window Top");
+    progress(12);
+    texts.inDir = read("InDir");
+    progress(13);
+    texts.left = read("Window Left");
+    const WindowSettings s = parseWindowSettings(texts);
+    // Sizes are stored without the window system's frame, positions at its corner.
+    QSize size = this->size();
+    if (s.width)
+        size.setWidth(int(wholeNumber(twipsToPixels(*s.width))));
+    if (s.height)
+        size.setHeight(int(wholeNumber(twipsToPixels(*s.height))));
+    resize(size);
+    if (s.slideInterval)
+        m_timer1->setInterval(*s.slideInterval);
+    if (s.backColor)
+        m_surface->setBackColor(colorFromNumber(*s.backColor));
+    if (s.inDir)
+        CurrentFolder = *s.inDir;
+    QPoint corner = pos();
+    if (s.top)
+        corner.setY(int(wholeNumber(twipsToPixels(*s.top))));
+    if (s.left)
+        corner.setX(int(wholeNumber(twipsToPixels(*s.left))));
+    move(corner);
+    m_surface->Cls();
+}
+
+void Form1::keepOnScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const auto [left, top] = placeOnScreen(pixelsToTwips(pos().x()), pixelsToTwips(pos().y()),
+                                           screen->availableGeometry());
+    move(int(wholeNumber(twipsToPixels(left))), int(wholeNumber(twipsToPixels(top))));
+}
+
+bool Form1::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QMainWindow::event(event);
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+}
+
+void Form1::Form_Resize()
+{
+    if (windowState() & Qt::WindowMinimized) {
+        if (m_timer1->isEnabled()) {
+            MTrun_Click();
+            m_slidePausedByMinimize = 1;
+        }
+        return;
+    }
+    if (m_slidePausedByMinimize == 1) {
+        MTrun_Click();
+        m_slidePausedByMinimize = 0;
+    }
+    layoutControls();
+    m_surface->Cls();
+    if (m_picture2.isEmpty())
+        m_image2->setFrameSize(1, 1);
+    else
+        Select_sub();
+}
+
+void Form1::layoutControls()
+{
+    const int SW = m_surface->width();
+    const int SH = m_surface->height();
+    m_toolbar->setGeometry(0, 0, SW, m_toolbar->height());
+    m_statusBar->setGeometry(0, SH - m_statusBar->height(), SW, m_statusBar->height());
+    m_frame1->setGeometry(SW - m_file1->width(), 0, BackdropWidth, SH);
+    m_file1->setGeometry(SW - m_file1->width(), m_file1->y(), m_file1->width(), GetViewHeight());
+    m_frame1->lower();
+    m_toolbar->raise();
+    m_statusBar->raise();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        Form_QueryUnload();
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void Form1::Form_QueryUnload()
+{
+    using namespace registry;
+    HKEY key = 0;
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, SettingsKey, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return;
+    // The normal geometry, also when the window is maximised or minimised.
+    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    const QPoint corner = isMaximized() || isMinimized() ? normal.topLeft() : pos();
+    const auto values = windowSettingsToStore(
+        pixelsToTwips(normal.width()), pixelsToTwips(normal.height()), m_timer1->interval(),
+        colorNumber(m_surface->backColor()), pixelsToTwips(corner.y()), pixelsToTwips(corner.x()), CurrentFolder);
+    for (const auto &[name, text] : values)
+        RegSetValueEx(key, name, REG_SZ, stringValue(text));
+    RegCloseKey(key);
+}
+
+void Form1::Form_Unload()
+{
+    if (Program::exists()) {
+        writeStartupSwitches(Program::current().switches);
+        Program::current().unloadAllWindows();
+    }
+    RemoveMinSizeHook(*this);
+}
+
+} // namespace tervolo

@@ -1,0 +1,109 @@
+// Drawing the held picture on the window's surface at the zoom levels.
+#include "viewer/main_window.h"
+
+#include "core/program.h"
+#include "platform/file_list_box.h"
+#include "platform/numbers.h"
+#include "viewer/command_set.h"
+#include "viewer/drawing_surface.h"
+#include "viewer/frame_image.h"
+#include "viewer/placement.h"
+#include "viewer/status_bar.h"
+
+#include <QPainter>
+#include <QToolBar>
+
+namespace tervolo {
+namespace {
+
+// The commands that lead on from a fixed level (the rest stay as they are).
+struct LevelCommands {
+    int level;
+    int buttons[2];
+    const char *items[2];
+};
+
+constexpr LevelCommands EnabledAtLevel[] = {
+    {1, {8, 10}, {"Zmore", "Zless"}}, {2, {8, 9}, {"Zmore", "Znor"}}, {3, {9, 10}, {"Znor", "Zless"}},
+    {5, {8, 9}, {"Zmore", "Znor"}},   {6, {9, 10}, {"Znor", "Zless"}},
+};
+
+} // namespace
+
+void Form1::Select_sub()
+{
+    m_image2->setVisible(false);
+    const ViewGeometry view{QSizeF(m_surface->size()), double(m_file1->width()), double(m_toolbar->height()),
+                            double(m_statusBar->height())};
+    if (const auto placement = placePicture(ZoomLevel, QSizeF(m_picture2.size()), view))
+        applyPlacement(*placement);
+    m_image2->setVisible(true);
+}
+
+void Form1::applyPlacement(const Placement &placement)
+{
+    drawAt(QRectF(placement.whole));
+    if (Program::exists())
+        Program::current().DisplayScale = placement.displayScale;
+    m_image2->setFrameRect(placement.frame);
+    if (placement.zoomText)
+        m_statusBar->setPanelText(5, *placement.zoomText);
+    if (ZoomLevel == 4)
+        FitRatio = placement.fitRatio;
+    for (const LevelCommands &commands : EnabledAtLevel) {
+        if (commands.level != ZoomLevel)
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            m_commands->setButtonEnabled(commands.buttons[i], true);
+            m_commands->setItemEnabled(QLatin1String(commands.items[i]), true);
+        }
+    }
+}
+
+// Copies the picture into a destination rectangle; only the part that lies on
+// the surface is scaled, so 400% of a large picture costs no more than 100%.
+void Form1::drawAt(const QRectF &target)
+{
+    if (m_picture2.isEmpty() || target.isEmpty())
+        return;
+    QImage &canvas = m_surface->canvas();
+    const QRectF visible = target.intersected(QRectF(canvas.rect()));
+    if (visible.isEmpty())
+        return;
+    const double sx = m_picture2.width() / target.width();
+    const double sy = m_picture2.height() / target.height();
+    const QRectF source((visible.x() - target.x()) * sx, (visible.y() - target.y()) * sy, visible.width() * sx,
+                        visible.height() * sy);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_picture2.draw(painter, visible, source);
+    painter.end();
+    m_surface->drawn();
+}
+
+void Form1::RedrawPictureAt(int left, int top)
+{
+    m_surface->Cls();
+    const double scale = levelScale(ZoomLevel);
+    if (scale == 0)
+        return;
+    drawAt(QRectF(left + 3, top + 3, double(wholeNumber(m_picture2.width() * scale)),
+                  double(wholeNumber(m_picture2.height() * scale))));
+}
+
+int Form1::GetViewHeight() const
+{
+    int height = m_surface->height();
+    if (m_toolbar->isVisibleTo(this))
+        height -= m_toolbar->height();
+    if (m_statusBar->isVisibleTo(this))
+        height -= m_statusBar->height();
+    return height;
+}
+
+int Form1::GetViewWidth() const
+{
+    return m_file1->isVisibleTo(this) ? m_surface->width() - m_file1->width() : m_surface->width();
+}
+
+} // namespace tervolo

@@ -1,0 +1,232 @@
+// Loading the file selected in the list: the list road (a click, which fits
+// the picture to the window) and the reload road (which keeps the zoom).
+#include "viewer/main_window.h"
+
+#include "container/kyv_viewing.h"
+#include "core/dialog_routines.h"
+#include "core/file_name_manupulator.h"
+#include "core/program.h"
+#include "core/shell_routines.h"
+#include "platform/file_list_box.h"
+#include "platform/form_timer.h"
+#include "platform/numbers.h"
+#include "platform/picture_loader.h"
+#include "platform/runtime_error.h"
+#include "viewer/command_set.h"
+#include "viewer/drawing_surface.h"
+#include "viewer/frame_image.h"
+#include "viewer/status_bar.h"
+#include "viewer/status_texts.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace tervolo {
+namespace {
+
+// No load starts inside another: a modal question during a load would
+// otherwise let slide ticks and key presses start a second one.
+class LoadGuard {
+public:
+    explicit LoadGuard(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~LoadGuard() { m_flag = false; }
+    LoadGuard(const LoadGuard &) = delete;
+    LoadGuard &operator=(const LoadGuard &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+qint64 tickCount()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+qint16 keepZoomOnce()
+{
+    return Program::exists() ? Program::current().KeepZoomOnce : 0;
+}
+
+void clearKeepZoomOnce()
+{
+    if (Program::exists())
+        Program::current().KeepZoomOnce = 0;
+}
+
+bool animateGifs()
+{
+    return Program::exists() && Program::current().switches.AnimateGifSwitch == 1;
+}
+
+} // namespace
+
+void Form1::File1_Click()
+{
+    if ((keepZoomOnce() == 1 || m_file1->isVisibleTo(this)) && m_suppressListClick == 0)
+        LoadSelectedFile();
+}
+
+Picture Form1::loadPicturePath(const QString &path)
+{
+    if (m_kyvMode) {
+        if (const auto decoded = decodeKyvForViewing(path))
+            return LoadPictureFromBytes(*decoded);
+    }
+    return LoadPicture(path);
+}
+
+void Form1::LoadSelectedFile()
+{
+    if (m_loading)
+        return;
+    const LoadGuard guard(m_loading);
+    UpdateNavigationCommands();
+    bool zoomSettled = false;
+    try {
+        CurrentFile = CurrentFolder + m_file1->FileName();
+        m_surface->Cls();
+        BeginLoadTiming();
+        m_picture2 = loadPicturePath(CurrentFile);
+        m_timer3->setInterval(0);
+        EndLoadTiming();
+        ShowFileIcon(CurrentFile);
+        if (keepZoomOnce() == 0)
+            ZoomLevel = 4;
+        clearKeepZoomOnce();
+        zoomSettled = true;
+        Select_sub();
+        showFileSize(CurrentFile);
+        setViewCommandsAfterLoad();
+        T_F1(true);
+        enableFolderCommands();
+        closingBlock();
+    } catch (const RuntimeError &error) {
+        loadErrorPath(error.number(), error.description(), zoomSettled);
+    }
+}
+
+void Form1::loadErrorPath(int number, const QString &description, bool zoomSettled)
+{
+    m_statusBar->setPanelText(6, description);
+    if (animateGifs()) {
+        m_timer3->setInterval(0);
+        m_surface->Cls();
+    }
+    m_picture2 = Picture();
+    m_statusBar->setPanelText(4, QString());
+    if (number == ErrFileNotFound) {
+        m_statusBar->setPanelPicture(3, QPixmap());
+        T_F1(false);
+        m_image2->setFrameSize(1, 1);
+        m_commands->setButtonEnabled(14, false);
+        m_commands->setButtonEnabled(28, false);
+        m_commands->setItemEnabled(QStringLiteral("Mcopy"), false);
+        m_commands->setItemEnabled(QStringLiteral("Mprint"), false);
+    } else {
+        ShowFileIcon(CurrentFile);
+        DisableViewCommands();
+    }
+    if (!zoomSettled) {
+        if (keepZoomOnce() == 0)
+            ZoomLevel = 4;
+        clearKeepZoomOnce();
+    }
+    closingBlock();
+}
+
+void Form1::closingBlock()
+{
+    setCaption(CurrentFile);
+    m_statusBar->setPanelText(1, positionPanelText(m_file1->ListIndex(), m_file1->ListCount()));
+    m_statusBar->setPanelText(2, extensionPanelText(m_file1->FileName()));
+    m_statusBar->setPanelText(3, m_file1->FileName());
+}
+
+void Form1::Pic_sub()
+{
+    if (m_loading || m_file1->ListCount() < 1)
+        return;
+    const LoadGuard guard(m_loading);
+    try {
+        m_surface->Cls();
+        CurrentFile = CurrentFolder + m_file1->FileName();
+        if (!FileNames.FileExists(CurrentFile)) {
+            m_picture2 = Picture();
+            m_statusBar->setPanelPicture(3, QPixmap());
+            if (animateGifs()) {
+                m_timer3->setInterval(0);
+                m_surface->Cls();
+            }
+            m_statusBar->setPanelText(4, QString());
+            m_statusBar->setPanelText(6, QStringLiteral("File not found"));
+            File_not_found();
+        } else {
+            ShowFileIcon(CurrentFile);
+            BeginLoadTiming();
+            m_picture2 = loadPicturePath(CurrentFile);
+            m_timer3->setInterval(0);
+            EndLoadTiming();
+            Select_sub();
+            setViewCommandsAfterLoad();
+            T_F1(true);
+            showFileSize(CurrentFile);
+        }
+        setCaption(CurrentFile);
+        m_statusBar->setPanelText(1, positionPanelText(m_file1->ListIndex(), m_file1->ListCount()));
+        m_statusBar->setPanelText(2, extensionPanelText(CurrentFile));
+        m_statusBar->setPanelText(3, CurrentFile.mid(CurrentFolder.size()));
+    } catch (const RuntimeError &error) {
+        picSubErrorPath(error.description());
+    }
+}
+
+void Form1::picSubErrorPath(const QString &description)
+{
+    m_statusBar->setPanelText(6, description);
+    if (animateGifs()) {
+        m_timer3->setInterval(0);
+        m_surface->Cls();
+    }
+    m_picture2 = Picture();
+    DisableViewCommands();
+    closingBlock();
+}
+
+void Form1::BeginLoadTiming()
+{
+    m_statusBar->setPanelText(6, QStringLiteral("LOADING...."));
+    m_statusBar->repaint();
+    m_loadStartTick = tickCount();
+    m_loadSeconds = 0;
+}
+
+void Form1::EndLoadTiming()
+{
+    m_loadSeconds = double(tickCount() - m_loadStartTick) / 1000.0;
+    m_statusBar->setPanelText(6, loadTimeText(m_loadSeconds));
+}
+
+void Form1::ShowFileIcon(const QString &path)
+{
+    QPixmap box(20, 20);
+    box.fill(Qt::transparent);
+    DrawSmallFileIcon(path, box);
+    m_statusBar->setPanelPicture(3, box);
+}
+
+void Form1::showFileSize(const QString &path)
+{
+    m_fileSizeKB = kilobytesOf(QFileInfo(path).size());
+    m_statusBar->setPanelText(4, sizePanelText(m_fileSizeKB));
+}
+
+void Form1::File1_MouseMove(Qt::MouseButtons buttons, const QPoint &position)
+{
+    if (buttons == Qt::NoButton)
+        ShowListToolTip(*m_file1, pixelsToTwips(position.x()), pixelsToTwips(position.y()));
+}
+
+} // namespace tervolo

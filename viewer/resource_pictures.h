@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace tervolo {
+
+// The program's own pictures, by the numbers the windows use for them.
+QIcon applicationIcon();
+// A toolbar image by its image number (1 to 23).
+QIcon toolbarIcon(int image);
+// The mouse pointers: 24 over the picture's frame, 25 over the file list.
+QCursor customPointer(int image);
+
+} // namespace tervolo
