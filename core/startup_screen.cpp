@@ -55,7 +55,7 @@ int StartupAnimation::tick()
     return cell;
 }
 
-Form2::Form2(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+Form2::Form2(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Form2"));
     setWindowIcon(applicationIcon());
@@ -86,7 +86,13 @@ Form2::Form2(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::Frameless
     m_checkFocus = new FocusMark(this, false);
     m_checkFocus->setGeometry(twipsRect(1875, 5205, 285, 315));
     auto *text = new QLabel(QStringLiteral("Don't show this screen again"), this);
-    text->setGeometry(twipsRect(2160, 5280, 2295, 255));
+    // The design's small dialog font; wider fonts would run past the ellipse.
+    QFont small = text->font();
+    small.setPixelSize(10);
+    text->setFont(small);
+    const QRect place = twipsRect(2160, 5280, 2295, 255);
+    text->setGeometry(place.x(), place.y(),
+                      qMax(place.width(), text->fontMetrics().horizontalAdvance(text->text()) + 2), place.height());
     text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     connect(m_check, &QCheckBox::toggled, this, [](bool ticked) {
         if (Program::exists())
@@ -104,6 +110,8 @@ void Form2::load()
     m_button->setMask(QRegion(2, 2, 78, 40, QRegion::Ellipse));
     setMask(QRegion(0, 0, 396, 389, QRegion::Ellipse));
     centerOnScreen(*this);
+    raise();
+    activateWindow();
     m_button->setFocus();
     m_timer->setEnabled(true);
 }

@@ -94,6 +94,7 @@ void Form1::buildToolbar()
 {
     m_toolbar = new QToolBar(m_surface);
     m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolbar->setMovable(false);
     m_toolbar->setFloatable(false);
     m_toolbar->setAutoFillBackground(true);

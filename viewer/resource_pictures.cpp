@@ -1,7 +1,6 @@
 #include "viewer/resource_pictures.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace tervolo {
 namespace {
@@ -12,20 +11,6 @@ QString numberedPicture(const QString &folder, int number)
     const QString prefix = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
     const QStringList names = QDir(folder).entryList({prefix + QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     return names.isEmpty() ? QString() : folder + QLatin1Char('/') + names.first();
-}
-
-// Hot spots are kept beside the pointers as "file x y" lines.
-QPoint hotSpot(const QString &file, const QSize &size)
-{
-    QFile spots(QStringLiteral(":/artwork/pointers.txt"));
-    if (spots.open(QIODevice::ReadOnly)) {
-        while (!spots.atEnd()) {
-            const QList<QByteArray> fields = spots.readLine().simplified().split(' ');
-            if (fields.size() >= 3 && file.endsWith(QString::fromLatin1(fields[0])))
-                return {fields[1].toInt(), fields[2].toInt()};
-        }
-    }
-    return {size.width() / 2, size.height() / 2};
 }
 
 } // namespace
@@ -53,13 +38,13 @@ QIcon toolbarIcon(int image)
 
 QCursor customPointer(int image)
 {
-    const QString file = image == 24 ? QStringLiteral(":/artwork/pointer-drag.png")
-                                     : QStringLiteral(":/artwork/pointer-list.png");
-    const QPixmap picture(file);
+    // The open hand holds in its middle; the pointing hand at its fingertip.
+    const bool drag = image == 24;
+    const QPixmap picture(drag ? QStringLiteral(":/artwork/pointer-drag.png")
+                               : QStringLiteral(":/artwork/pointer-list.png"));
     if (picture.isNull())
-        return QCursor(image == 24 ? Qt::SizeAllCursor : Qt::PointingHandCursor);
-    const QPoint spot = hotSpot(file, picture.size());
-    return QCursor(picture, spot.x(), spot.y());
+        return QCursor(drag ? Qt::SizeAllCursor : Qt::PointingHandCursor);
+    return drag ? QCursor(picture, 16, 16) : QCursor(picture, 11, 1);
 }
 
 } // namespace tervolo
