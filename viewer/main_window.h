@@ -45,6 +45,8 @@ public:
 
     void T_F1(bool state);
     void File_not_found();
+    void DisableViewCommands();
+    void UpdateNavigationCommands();
     void Select_sub();
     void Pic_sub();
     void MTrun_Click();
@@ -83,6 +85,8 @@ public:
     qint64 fileSizeKB() const { return m_fileSizeKB; }
     bool kyvMode() const { return m_kyvMode; }
     bool loadInProgress() const { return m_loading; }
+    // How many picture loads have started; tests count double loads with it.
+    int loadCount() const { return m_loadCount; }
 
     int GetViewHeight() const;
     int GetViewWidth() const;
@@ -114,9 +118,6 @@ private:
     void Form_Unload();
     void openCommandLineFile();
 
-    // Command state.
-    void DisableViewCommands();
-    void UpdateNavigationCommands();
     void setViewCommandsAfterLoad();
     void enableFolderCommands();
 
@@ -163,6 +164,7 @@ private:
     qint64 m_loadStartTick = 0;
     double m_loadSeconds = 0;
     bool m_loading = false;
+    int m_loadCount = 0;
     bool m_closing = false;
     QString m_caption;
 };

@@ -197,6 +197,7 @@ void Form1::picSubErrorPath(const QString &description)
 
 void Form1::BeginLoadTiming()
 {
+    ++m_loadCount;
     m_statusBar->setPanelText(6, QStringLiteral("LOADING...."));
     m_statusBar->repaint();
     m_loadStartTick = tickCount();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/prompt_service.h"
+#include "support/test_environment.h"
 
 #include <deque>
 #include <vector>

@@ -6,8 +6,28 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
+
+namespace {
+
+// Each test starts on fresh folders, also when several run in one process.
+class FreshFolders : public testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const testing::TestInfo &) override
+    {
+        m_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tervolo-test-XXXXXX"));
+        tervolo::test::isolateEnvironment(m_root->path());
+    }
+    void OnTestEnd(const testing::TestInfo &) override { m_root.reset(); }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -25,5 +45,6 @@ int main(int argc, char **argv)
     // With no script every prompt fails the test at once instead of waiting
     // for a click that never comes.
     tervolo::test::ScriptedPrompts noPromptsExpected;
+    testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders);
     return RUN_ALL_TESTS();
 }

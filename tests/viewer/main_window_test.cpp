@@ -1,0 +1,285 @@
+#include "viewer/main_window.h"
+
+#include "core/startup_switches.h"
+#include "platform/file_list_box.h"
+#include "platform/form_timer.h"
+#include "platform/profile_file.h"
+#include "platform/registry.h"
+#include "viewer/command_set.h"
+#include "viewer/drawing_surface.h"
+#include "viewer/frame_image.h"
+#include "viewer/status_bar.h"
+
+#include "support/pictures.h"
+#include "support/program_fixture.h"
+#include "support/test_environment.h"
+
+#include <QAction>
+#include <QDir>
+#include <QWindow>
+
+namespace tervolo {
+namespace {
+
+using namespace registry;
+
+const QString SettingsKey = QStringLiteral("Software\\KORVIK\\Tervolo");
+
+void storeSetting(const char *name, const QString &text)
+{
+    HKEY key = 0;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, SettingsKey, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueEx(key, QLatin1String(name), REG_SZ, stringValue(text)), ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+std::vector<std::pair<QString, QByteArray>> storedSettings()
+{
+    std::vector<std::pair<QString, QByteArray>> values;
+    HKEY key = 0;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, SettingsKey, KEY_READ, &key) != ERROR_SUCCESS)
+        return values;
+    QString name;
+    QByteArray data;
+    quint32 type = 0;
+    for (quint32 i = 0; RegEnumValue(key, i, &name, &type, &data) == ERROR_SUCCESS; ++i)
+        values.emplace_back(name, data);
+    RegCloseKey(key);
+    return values;
+}
+
+class MainWindowSettings : public test::ProgramFixture {};
+
+TEST_F(MainWindowSettings, WithoutStoredValuesTheDesignHolds)
+{
+    Form1 &form = startMainWindow();
+    EXPECT_EQ(form.pos(), QPoint(0, 0));
+    EXPECT_EQ(form.Timer1().interval(), 1000);
+    EXPECT_EQ(form.surface().backColor(), QColor(Qt::black));
+    EXPECT_EQ(form.ZoomLevel, 0);
+    EXPECT_EQ(form.MinSizeX, 360);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("TERVOLO"));
+    EXPECT_EQ(form.StatusBar1().panelText(7), QStringLiteral("TERVOLO "));
+    EXPECT_EQ(form.StatusBar1().panelToolTip(1), QStringLiteral("Total Image file in the folder"));
+}
+
+TEST_F(MainWindowSettings, EachStoredValueAppliesWhenItParses)
+{
+    const QString pictures = folderOf({QStringLiteral("a.bmp")});
+    storeSetting("Window Width", QStringLiteral("9000"));
+    storeSetting("Window Height", QStringLiteral("abc"));
+    storeSetting("Slide interval", QStringLiteral("0"));
+    storeSetting("Back color", QStringLiteral("255"));
+    storeSetting("Window Top", QStringLiteral("1500"));
+    storeSetting("Window Left", QStringLiteral("-30"));
+    storeSetting("InDir", pictures);
+    Form1 &form = startMainWindow();
+    EXPECT_EQ(form.width(), 600);
+    EXPECT_EQ(form.Timer1().interval(), 1000) << "interval 0 keeps the design's 1000";
+    EXPECT_EQ(form.surface().backColor(), QColor(Qt::red));
+    EXPECT_EQ(form.surface().canvas().pixelColor(10, 100), QColor(Qt::red));
+    EXPECT_EQ(form.pos(), QPoint(0, 100)) << "a negative left goes to 0";
+    EXPECT_EQ(form.CurrentFolder, pictures);
+    EXPECT_EQ(QDir(form.File1().Path()), QDir(pictures));
+    EXPECT_EQ(form.File1().ListCount(), 1);
+}
+
+TEST_F(MainWindowSettings, ClosingWritesTheSevenValuesInOrderAndTheSwitches)
+{
+    storeSetting("Slide interval", QStringLiteral("2500"));
+    Form1 &form = startMainWindow();
+    program->switches = StartupSwitches{1, 3, 0, 1};
+    form.resize(640, 480);
+    form.move(30, 45);
+    form.close();
+
+    const auto values = storedSettings();
+    std::vector<QString> names;
+    for (const auto &[name, data] : values)
+        names.push_back(name);
+    // The interval existed before; the others are appended in the order written.
+    const std::vector<QString> expected = {
+        QStringLiteral("Slide interval"), QStringLiteral("Window Width"), QStringLiteral("Window Height"),
+        QStringLiteral("Back color"),     QStringLiteral("Window Top"),   QStringLiteral("Window Left"),
+        QStringLiteral("InDir")};
+    EXPECT_EQ(names, expected);
+    const std::map<QString, QByteArray> byName(values.begin(), values.end());
+    EXPECT_EQ(byName.at(QStringLiteral("Window Width")), QByteArray("9600", 5));
+    EXPECT_EQ(byName.at(QStringLiteral("Window Height")), QByteArray("7200", 5));
+    EXPECT_EQ(byName.at(QStringLiteral("Slide interval")), QByteArray("2500", 5));
+    EXPECT_EQ(byName.at(QStringLiteral("Back color")), QByteArray("0", 2));
+    EXPECT_EQ(byName.at(QStringLiteral("Window Top")), QByteArray("675", 4));
+    EXPECT_EQ(byName.at(QStringLiteral("Window Left")), QByteArray("450", 4));
+
+    const QByteArray ini = test::readFile(profile::profileFilePath());
+    EXPECT_TRUE(ini.contains("StartupForm= 1")) << ini.constData();
+    EXPECT_TRUE(ini.contains("AnimationMode= 3"));
+    EXPECT_TRUE(ini.contains("FullScreenMode= 0"));
+    EXPECT_TRUE(ini.contains("AnimatedGifMode= 1"));
+}
+
+TEST_F(MainWindowSettings, AMaximisedWindowSavesItsNormalGeometry)
+{
+    Form1 &form = startMainWindow();
+    form.resize(500, 400);
+    form.showMaximized();
+    form.close();
+    const auto values = storedSettings();
+    const std::map<QString, QByteArray> byName(values.begin(), values.end());
+    EXPECT_EQ(byName.at(QStringLiteral("Window Width")), QByteArray("7500", 5));
+}
+
+class CommandLine : public test::ProgramFixture {};
+
+TEST_F(CommandLine, PicturesOpenWithOrWithoutQuotesAndUpperCaseExtensions)
+{
+    folderOf({QStringLiteral("my pic.jpg"), QStringLiteral("B.JPG")});
+    const QStringList lines[] = {
+        {QLatin1Char('"') + picturePath(QStringLiteral("my pic.jpg")) + QLatin1Char('"')},
+        picturePath(QStringLiteral("my pic.jpg")).split(QLatin1Char(' ')),
+        {picturePath(QStringLiteral("B.JPG"))},
+    };
+    for (const QStringList &arguments : lines) {
+        SCOPED_TRACE(arguments.join(QLatin1Char('|')).toStdString());
+        Form1 &form = startMainWindow(arguments);
+        form.Form_Activate();
+        EXPECT_FALSE(form.Picture2().isEmpty());
+        EXPECT_EQ(form.CurrentFolder, folder.path() + QLatin1Char('/'));
+        EXPECT_EQ(form.File1().ListCount(), 2);
+        EXPECT_GE(form.File1().ListIndex(), 0);
+        EXPECT_TRUE(form.Caption().startsWith(folder.path()));
+        EXPECT_TRUE(form.commands().itemEnabled(QStringLiteral("Mref")));
+        form.Form_Activate(); // later activations open nothing again
+        program.reset();
+    }
+}
+
+TEST_F(CommandLine, AnUnknownExtensionOrABrokenPictureLeavesTheWindowOpen)
+{
+    test::writeFile(picturePath(QStringLiteral("a.jpeg")), test::pictureBytes("jpg", {4, 4}, Qt::red));
+    prompts.expectMessage(
+        QStringLiteral("Could not open the document because TERVOLO can not recognize the file extention"),
+        vbCritical, QStringLiteral("Error opening file"));
+    Form1 &form = startMainWindow({picturePath(QStringLiteral("a.jpeg"))});
+    form.Form_Activate();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.Picture2().isEmpty());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("TERVOLO"));
+    program.reset();
+
+    prompts.expectMessage(QStringLiteral("Invalid picture"), vbCritical, QStringLiteral("Error on opening file"));
+    Form1 &again = startMainWindow({test::dataPath(QStringLiteral("broken/text-named.jpg"))});
+    again.Form_Activate();
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_TRUE(again.Picture2().isEmpty());
+}
+
+TEST_F(CommandLine, ACaptionShowsBracketsAsWritten)
+{
+    folderOf({QStringLiteral("odd[*].bmp")});
+    Form1 &form = startMainWindow({picturePath(QStringLiteral("odd[*].bmp"))});
+    form.Form_Activate();
+    EXPECT_EQ(form.Caption(), picturePath(QStringLiteral("odd[*].bmp")));
+    EXPECT_EQ(form.windowHandle()->title(), picturePath(QStringLiteral("odd[*].bmp")));
+}
+
+class CommandState : public test::ProgramFixture {};
+
+struct NavigationCase {
+    int count;
+    int index;
+    bool previous, next, run;
+};
+
+TEST_F(CommandState, NavigationFollowsThePositionInTheList)
+{
+    const NavigationCase cases[] = {
+        {0, -1, false, false, false}, {1, 0, false, false, false}, {1, -1, false, false, false},
+        {2, 0, false, true, true},    {2, 1, true, false, true},   {3, 1, true, true, true},
+        {3, -1, true, true, true},    {3, 2, true, false, true},
+    };
+    Form1 &form = startMainWindow();
+    for (const NavigationCase &c : cases) {
+        QTemporaryDir dir;
+        for (int i = 0; i < c.count; ++i)
+            test::writePicture(dir.filePath(QStringLiteral("p%1.bmp").arg(i)), {4, 4}, Qt::red);
+        form.File1().setPath(dir.path());
+        if (c.index >= 0) {
+            const QSignalBlocker quiet(&form.File1());
+            form.File1().setListIndex(c.index);
+        }
+        form.UpdateNavigationCommands();
+        SCOPED_TRACE(QStringLiteral("%1 files, index %2").arg(c.count).arg(c.index).toStdString());
+        const CommandSet &commands = form.commands();
+        EXPECT_EQ(commands.buttonEnabled(4), c.previous);
+        EXPECT_EQ(commands.itemEnabled(QStringLiteral("MTpre")), c.previous);
+        EXPECT_EQ(commands.buttonEnabled(5), c.next);
+        EXPECT_EQ(commands.itemEnabled(QStringLiteral("MTnext")), c.next);
+        EXPECT_EQ(commands.buttonEnabled(6), c.run);
+        EXPECT_EQ(commands.itemEnabled(QStringLiteral("MTrun")), c.run);
+    }
+}
+
+// One row per command of the state table: what each procedure leaves it at
+// ('+' on, '-' off, '.' unchanged), starting from the opposite of a guess.
+struct CommandRow {
+    int button; // 0 for none
+    const char *item;
+    char disableView, tf1On, tf1Off, notFound;
+};
+
+TEST_F(CommandState, EachProcedureSwitchesItsRows)
+{
+    const CommandRow rows[] = {
+        {8, "Zmore", '-', '.', '.', '-'},  {9, "Znor", '-', '.', '.', '-'},   {10, "Zless", '-', '.', '.', '-'},
+        {14, "Mcopy", '-', '.', '.', '-'}, {15, "Mcoto", '+', '+', '-', '-'}, {16, "Mflop", '+', '+', '-', '-'},
+        {20, "MEdel", '+', '+', '-', '-'}, {21, "Mrena", '+', '+', '-', '-'}, {0, "Mprop", '+', '+', '-', '-'},
+        {28, "Mprint", '-', '.', '.', '-'},
+    };
+    Form1 &form = startMainWindow();
+    CommandSet &commands = form.commands();
+    const std::pair<const char *, std::function<void()>> procedures[] = {
+        {"DisableViewCommands", [&] { form.DisableViewCommands(); }},
+        {"T_F1(True)", [&] { form.T_F1(true); }},
+        {"T_F1(False)", [&] { form.T_F1(false); }},
+        {"File_not_found", [&] { form.File_not_found(); }},
+    };
+    for (int p = 0; p < 4; ++p) {
+        for (const bool start : {false, true}) {
+            for (const CommandRow &row : rows) {
+                commands.setButtonEnabled(row.button, start);
+                commands.setItemEnabled(QLatin1String(row.item), start);
+            }
+            procedures[p].second();
+            for (const CommandRow &row : rows) {
+                const char want = (&row.disableView)[p];
+                const bool expected = want == '.' ? start : want == '+';
+                SCOPED_TRACE(std::string(procedures[p].first) + " " + row.item);
+                if (row.button) {
+                    EXPECT_EQ(commands.buttonEnabled(row.button), expected);
+                }
+                EXPECT_EQ(commands.itemEnabled(QLatin1String(row.item)), expected);
+            }
+        }
+    }
+    form.T_F1(true);
+    EXPECT_TRUE(form.Image2().isVisibleTo(&form));
+    form.File_not_found();
+    EXPECT_FALSE(form.Image2().isVisibleTo(&form));
+    EXPECT_EQ(form.Image2().frameRect().size(), QSizeF(1, 1));
+}
+
+TEST_F(CommandState, DisableViewCommandsShowsTheSizeOfTheFile)
+{
+    Form1 &form = startMainWindow();
+    test::writeFile(picturePath(QStringLiteral("x.jpg")), QByteArray(2560, 'x'));
+    form.CurrentFile = picturePath(QStringLiteral("x.jpg"));
+    form.DisableViewCommands();
+    EXPECT_EQ(form.StatusBar1().panelText(4), QStringLiteral(" 2 KB"));
+    form.CurrentFile = picturePath(QStringLiteral("gone.jpg"));
+    form.DisableViewCommands();
+    EXPECT_EQ(form.StatusBar1().panelText(4), QStringLiteral(" 2 KB")) << "a gone file keeps the size shown";
+}
+
+} // namespace
+} // namespace tervolo
