@@ -75,7 +75,8 @@ void Form1::drawAt(const QRectF &target)
     const QRectF source((visible.x() - target.x()) * sx, (visible.y() - target.y()) * sy, visible.width() * sx,
                         visible.height() * sy);
     QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Shrunk pictures are filtered; enlarged ones keep crisp pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, sx > 1 || sy > 1);
     m_picture2.draw(painter, visible, source);
     painter.end();
     m_surface->drawn();

@@ -1,0 +1,302 @@
+#include "viewer/main_window.h"
+
+#include "core/program.h"
+#include "platform/file_list_box.h"
+#include "platform/folders.h"
+#include "platform/form_timer.h"
+#include <QAction>
+#include "viewer/command_set.h"
+#include "viewer/drawing_surface.h"
+#include "viewer/frame_image.h"
+#include "viewer/placement.h"
+#include "viewer/status_bar.h"
+
+#include "support/pictures.h"
+#include "support/program_fixture.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+
+#include <cmath>
+#include <QFile>
+
+namespace tervolo {
+namespace {
+
+class Loading : public test::ProgramFixture {
+protected:
+    // The main window on a folder, the list shown.
+    Form1 &onFolder(const QString &path)
+    {
+        Form1 &form = startMainWindow();
+        form.CurrentFolder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+        form.File1().setPath(path);
+        return form;
+    }
+};
+
+TEST_F(Loading, AListClickFitsThePictureAndFillsThePanels)
+{
+    const QString dir = folderOf({QStringLiteral("a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp")});
+    test::writePicture(dir + QStringLiteral("c.bmp"), {2000, 2000}, Qt::blue);
+    Form1 &form = onFolder(dir);
+    form.File1().setListIndex(2);
+    EXPECT_EQ(form.ZoomLevel, 4);
+    EXPECT_EQ(form.Picture2().size(), QSize(2000, 2000));
+    EXPECT_EQ(form.CurrentFile, dir + QStringLiteral("c.bmp"));
+    EXPECT_EQ(form.Caption(), dir + QStringLiteral("c.bmp"));
+    const PanelStatusBar &bar = form.StatusBar1();
+    EXPECT_EQ(bar.panelText(1), QStringLiteral(" 3/ 3"));
+    EXPECT_EQ(bar.panelText(2), QStringLiteral("bmp"));
+    EXPECT_EQ(bar.panelText(3), QStringLiteral("c.bmp"));
+    EXPECT_EQ(bar.panelText(4), QStringLiteral(" 11719 KB")); // 12,000,054 bytes
+    EXPECT_TRUE(bar.panelText(6).startsWith(QStringLiteral("Loaded in: ")));
+    EXPECT_TRUE(bar.panelText(5).endsWith(QLatin1Char('%')));
+    EXPECT_FALSE(bar.panelPicture(3).isNull());
+    EXPECT_TRUE(std::isfinite(form.FitRatio));
+    EXPECT_GT(form.FitRatio, 1);
+    EXPECT_DOUBLE_EQ(program->DisplayScale, 1 / form.FitRatio);
+    for (int button : {14, 28, 15, 16, 20, 21})
+        EXPECT_TRUE(form.commands().buttonEnabled(button)) << button;
+    EXPECT_TRUE(form.Image2().isVisibleTo(&form));
+}
+
+TEST_F(Loading, AMarkedPixelLandsWhereThePlacementPutsIt)
+{
+    QImage marked(60, 40, QImage::Format_RGB32);
+    marked.fill(Qt::blue);
+    marked.setPixelColor(10, 5, Qt::red);
+    QTemporaryDir dir;
+    ASSERT_TRUE(marked.save(dir.filePath(QStringLiteral("m.bmp"))));
+    Form1 &form = onFolder(dir.path());
+    form.File1().setListIndex(0);
+    form.ZoomLevel = 1;
+    form.Select_sub();
+    const auto placement = placePicture(1, {60, 40}, ViewGeometry{QSizeF(form.surface().size()), 129, 28, 22});
+    ASSERT_TRUE(placement);
+    const QImage &canvas = form.surface().canvas();
+    const QPoint at = placement->whole.topLeft() + QPoint(10, 5);
+    EXPECT_EQ(canvas.pixelColor(at), QColor(Qt::red));
+    EXPECT_EQ(canvas.pixelColor(at + QPoint(1, 0)), QColor(Qt::blue));
+    EXPECT_EQ(form.Image2().frameRect(), placement->frame);
+    EXPECT_EQ(form.StatusBar1().panelText(5), QStringLiteral("100%"));
+    // At 400% the same pixel covers a 4 x 4 block.
+    form.ZoomLevel = 6;
+    form.Select_sub();
+    const auto big = placePicture(6, {60, 40}, ViewGeometry{QSizeF(form.surface().size()), 129, 28, 22});
+    EXPECT_EQ(canvas.pixelColor(big->whole.topLeft() + QPoint(41, 21)), QColor(Qt::red));
+    EXPECT_DOUBLE_EQ(program->DisplayScale, 4);
+}
+
+struct FailureCase {
+    const char *name;
+    const char *fixture; // file in tests/data/broken, or nullptr for a file that has gone
+    const char *listText;
+    const char *reloadText;
+    bool missing;
+};
+
+TEST_F(Loading, FailuresEndInTheStatusBarOnBothRoads)
+{
+    const FailureCase cases[] = {
+        {"gone.jpg", nullptr, "File not found", "File not found", true},
+        {"text.jpg", "text-named.jpg", "Invalid picture", "Invalid picture", false},
+        {"empty.bmp", "empty.bmp", "Invalid picture", "Invalid picture", false},
+        {"bomb.bmp", "bomb-100000x100000.bmp", "Out of memory", "Out of memory", false},
+    };
+    for (const FailureCase &c : cases) {
+        for (const bool reload : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reload ? " reload" : " list click"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QString::fromLatin1(c.name));
+            test::writeFile(path, c.fixture ? test::readFile(test::dataPath(QStringLiteral("broken/") + c.fixture))
+                                            : QByteArray("x"));
+            Form1 &form = onFolder(dir.path());
+            if (!c.fixture)
+                QFile::remove(path);
+            if (reload) {
+                const QSignalBlocker quiet(&form.File1());
+                form.File1().setListIndex(0);
+                form.Pic_sub();
+            } else {
+                form.File1().setListIndex(0);
+            }
+            const PanelStatusBar &bar = form.StatusBar1();
+            EXPECT_EQ(bar.panelText(6), QString::fromLatin1(reload ? c.reloadText : c.listText));
+            EXPECT_TRUE(form.Picture2().isEmpty());
+            EXPECT_EQ(form.Caption(), path);
+            EXPECT_EQ(bar.panelText(3), QString::fromLatin1(c.name));
+            EXPECT_FALSE(form.commands().buttonEnabled(14));
+            EXPECT_FALSE(form.commands().buttonEnabled(28));
+            EXPECT_FALSE(form.commands().buttonEnabled(8));
+            if (c.missing) {
+                EXPECT_EQ(bar.panelText(4), QString());
+                EXPECT_FALSE(form.commands().buttonEnabled(20)) << "nothing left to delete";
+                EXPECT_EQ(form.Image2().frameRect().size(), QSizeF(1, 1));
+                EXPECT_TRUE(bar.panelPicture(3).isNull());
+            } else {
+                EXPECT_TRUE(bar.panelText(4).endsWith(QStringLiteral(" KB")));
+                EXPECT_TRUE(form.commands().buttonEnabled(20)) << "a broken file can still be deleted";
+                EXPECT_FALSE(form.Image2().isVisibleTo(&form));
+            }
+            EXPECT_EQ(QDir(windowsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+            program.reset();
+        }
+    }
+}
+
+TEST_F(Loading, HiddenListClicksLoadOnlyWhenAskedToKeepTheZoom)
+{
+    const QString dir = folderOf({QStringLiteral("a.bmp"), QStringLiteral("b.bmp")});
+    Form1 &form = onFolder(dir);
+    form.File1().setListIndex(0);
+    form.File1().hide();
+    form.ZoomLevel = 3;
+    const int loads = form.loadCount();
+    form.File1().setListIndex(1);
+    EXPECT_EQ(form.loadCount(), loads);
+    program->KeepZoomOnce = 1;
+    form.File1().setListIndex(1);
+    EXPECT_EQ(form.loadCount(), loads + 1);
+    EXPECT_EQ(form.ZoomLevel, 3);
+    EXPECT_EQ(program->KeepZoomOnce, 0);
+}
+
+class Navigation : public test::ProgramFixture {
+protected:
+    Form1 &threePictures()
+    {
+        const QString dir = folderOf({QStringLiteral("1.bmp"), QStringLiteral("2.bmp"), QStringLiteral("3.bmp")});
+        Form1 &form = startMainWindow();
+        form.CurrentFolder = dir;
+        form.File1().setPath(dir);
+        form.File1().setListIndex(0);
+        return form;
+    }
+};
+
+TEST_F(Navigation, NextAndPreviousStopAtTheEnds)
+{
+    Form1 &form = threePictures();
+    form.ZoomLevel = 1;
+    form.MTnext_Click();
+    EXPECT_EQ(form.File1().ListIndex(), 1);
+    EXPECT_EQ(form.ZoomLevel, 1) << "Next keeps the zoom";
+    form.MTnext_Click();
+    form.MTnext_Click();
+    EXPECT_EQ(form.File1().ListIndex(), 2);
+    EXPECT_FALSE(form.commands().buttonEnabled(5));
+    EXPECT_TRUE(form.commands().buttonEnabled(4));
+    form.MTpre_Click();
+    EXPECT_EQ(form.File1().ListIndex(), 1);
+    EXPECT_EQ(form.ZoomLevel, 4) << "with the list shown, Previous loads through the click";
+    form.MTpre_Click();
+    const int loads = form.loadCount();
+    form.MTpre_Click();
+    EXPECT_EQ(form.File1().ListIndex(), 0);
+    EXPECT_EQ(form.loadCount(), loads) << "no wrap at the first file";
+    EXPECT_FALSE(form.commands().buttonEnabled(4));
+
+    form.File1().hide();
+    form.ZoomLevel = 3;
+    form.MTnext_Click();
+    form.MTpre_Click();
+    EXPECT_EQ(form.File1().ListIndex(), 0);
+    EXPECT_EQ(form.ZoomLevel, 3) << "with the list hidden both keep the zoom";
+    EXPECT_EQ(form.CurrentFile, form.CurrentFolder + QStringLiteral("1.bmp"));
+}
+
+TEST_F(Navigation, TheSlideShowWrapsAndLoadsEachStepOnce)
+{
+    Form1 &form = threePictures();
+    form.MTrun_Click();
+    EXPECT_TRUE(form.Timer1().isEnabled());
+    EXPECT_EQ(form.commands().buttonValue(6), 1);
+    EXPECT_EQ(form.commands().item(QStringLiteral("MTrun"))->text(), QStringLiteral("Slide show Stop"));
+    EXPECT_FALSE(form.commands().buttonEnabled(1));
+    EXPECT_FALSE(form.commands().itemEnabled(QStringLiteral("Msaver")));
+    std::vector<int> shown;
+    for (int tick = 0; tick < 4; ++tick) {
+        const int loads = form.loadCount();
+        form.Timer1_Timer();
+        shown.push_back(form.File1().ListIndex());
+        EXPECT_EQ(form.loadCount(), loads + 1);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{1, 2, 0, 1}));
+    // Next during the show must not make the later steps load twice.
+    form.MTnext_Click();
+    const int loads = form.loadCount();
+    form.Timer1_Timer();
+    EXPECT_EQ(form.loadCount(), loads + 1);
+    form.MTrun_Click();
+    EXPECT_FALSE(form.Timer1().isEnabled());
+    EXPECT_EQ(form.commands().item(QStringLiteral("MTrun"))->text(), QStringLiteral("Slide show Run"));
+    EXPECT_TRUE(form.commands().buttonEnabled(1));
+}
+
+TEST_F(Navigation, AStepOnAnEmptyListEndsTheShow)
+{
+    Form1 &form = threePictures();
+    form.MTrun_Click();
+    for (const QString &name : QDir(form.CurrentFolder).entryList(QDir::Files))
+        QFile::remove(form.CurrentFolder + name);
+    form.Mref_Click();
+    EXPECT_TRUE(form.Timer1().isEnabled()) << "Refresh does not stop the show";
+    form.Timer1_Timer();
+    EXPECT_FALSE(form.Timer1().isEnabled());
+    EXPECT_FALSE(form.commands().buttonEnabled(6));
+}
+
+TEST_F(Navigation, ThePauseRestartsOnlyAShowItStopped)
+{
+    Form1 &form = threePictures();
+    {
+        SlideShowPause pause(&form);
+        EXPECT_FALSE(pause.paused());
+    }
+    EXPECT_FALSE(form.slideShowRunning());
+    form.MTrun_Click();
+    {
+        SlideShowPause pause(&form);
+        EXPECT_TRUE(pause.paused());
+        EXPECT_FALSE(form.slideShowRunning());
+    }
+    EXPECT_TRUE(form.slideShowRunning());
+    {
+        SlideShowPause pause(&form);
+        form.MTrun_Click(); // the user starts a show meanwhile
+    }
+    EXPECT_TRUE(form.slideShowRunning()) << "a show the user started stays on";
+}
+
+TEST_F(Navigation, KeysStepOnlyOnceAPictureIsShown)
+{
+    Form1 &form = threePictures();
+    form.ZoomLevel = 0;
+    form.Form_KeyUp(32, 0);
+    EXPECT_EQ(form.File1().ListIndex(), 0);
+    form.ZoomLevel = 1;
+    form.Form_KeyUp(32, 0);
+    EXPECT_EQ(form.File1().ListIndex(), 1);
+    form.Form_KeyUp(8, 0);
+    EXPECT_EQ(form.File1().ListIndex(), 0);
+    form.Form_KeyDown(19, 0);
+    EXPECT_TRUE(form.slideShowRunning());
+}
+
+TEST_F(Navigation, RefreshSelectsTheFirstFile)
+{
+    Form1 &form = threePictures();
+    form.File1().setListIndex(2);
+    QFile::remove(form.CurrentFolder + QStringLiteral("2.bmp"));
+    QFile::remove(form.CurrentFolder + QStringLiteral("3.bmp"));
+    form.Mref_Click();
+    EXPECT_EQ(form.File1().ListIndex(), 0);
+    EXPECT_EQ(form.File1().ListCount(), 1);
+    EXPECT_FALSE(form.commands().buttonEnabled(5));
+    EXPECT_FALSE(form.commands().buttonEnabled(6));
+    EXPECT_FALSE(form.commands().buttonEnabled(4));
+}
+
+} // namespace
+} // namespace tervolo
