@@ -153,10 +153,15 @@ TEST(AnimatedDialogs, OpenModallyWithAndWithoutTheFlight)
         QDialog dialog(&owner);
         dialog.resize(200, 100);
         bool wasModal = false;
-        QTimer::singleShot(flight + 20, &dialog, [&] {
+        // Closes the dialog once it is up, however long the flight took.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, &dialog, [&] {
+            if (!dialog.isVisible())
+                return;
             wasModal = QApplication::activeModalWidget() == &dialog;
             dialog.accept();
         });
+        closer.start(5);
         ShowFormAnimated(owner, dialog);
         EXPECT_TRUE(wasModal) << flight;
     }
