@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -101,6 +102,12 @@ int DesktopPrompts::messageBox(QWidget *parent, const QString &text, int style, 
     for (const auto button : set.buttons)
         made << box.addButton(button);
     box.setDefaultButton(made.value(defaultButtonIndex(style), made.first()));
+    // Wide enough for its title, which the window system would cut otherwise.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int wanted = box.fontMetrics().horizontalAdvance(title) + 140;
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
     box.exec();
     const auto index = made.indexOf(box.clickedButton());
     if (index >= 0)

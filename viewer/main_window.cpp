@@ -99,11 +99,19 @@ void Form1::buildToolbar()
     m_toolbar->setFloatable(false);
     m_toolbar->setAutoFillBackground(true);
     m_toolbar->setFixedHeight(ListTop);
+    // Only the commands that the program carries out are offered; the others
+    // keep their state in the command set for the windows that read it.
+    static const QList<int> working = {4, 5, 6, 25, 26, 31};
+    bool groupOpen = false;
     for (const ToolbarButtonSpec &spec : CommandSet::toolbarButtons()) {
-        if (spec.tooltip)
+        if (!spec.tooltip) {
+            if (groupOpen)
+                m_toolbar->addSeparator();
+            groupOpen = false;
+        } else if (working.contains(spec.index)) {
             m_toolbar->addAction(m_commands->button(spec.index));
-        else
-            m_toolbar->addSeparator();
+            groupOpen = true;
+        }
     }
 }
 

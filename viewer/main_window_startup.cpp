@@ -74,6 +74,10 @@ void Form1::openCommandLineFile()
         return;
     }
     path = QFileInfo(path).absoluteFilePath();
+    // The list shows the file's folder also when the file cannot be shown,
+    // so that the user can go on from there.
+    CurrentFolder = FileNames.GetFilePath(path);
+    m_file1->setPath(CurrentFolder);
     try {
         BeginLoadTiming();
         m_picture2 = loadPicturePath(path);
@@ -87,8 +91,6 @@ void Form1::openCommandLineFile()
         MsgBox(error.description(), vbCritical, QStringLiteral("Error on opening file"));
         return;
     }
-    CurrentFolder = FileNames.GetFilePath(path);
-    m_file1->setPath(CurrentFolder);
     m_surface->Cls();
     if (ZoomLevel == 0) {
         ZoomLevel = 1;
