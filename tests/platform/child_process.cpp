@@ -74,4 +74,20 @@ void reportReadyAndWaitForGo()
     std::getline(std::cin, line);
 }
 
+void raceTwoChildren(const QString &testName)
+{
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const char *share : {"A", "B"}) {
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("TERVOLO_RACE_SHARE"), QString::fromLatin1(share));
+        children.push_back(startChild(testName, environment));
+    }
+    for (auto &child : children)
+        waitUntilReady(*child);
+    for (auto &child : children)
+        sayGo(*child);
+    for (auto &child : children)
+        expectChildPassed(*child);
+}
+
 } // namespace tervolo::test

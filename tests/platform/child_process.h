@@ -27,4 +27,8 @@ void waitUntilReady(QProcess &child);
 void sayGo(QProcess &child);
 void reportReadyAndWaitForGo();
 
+// Starts the child test twice, with TERVOLO_RACE_SHARE "A" and "B", lets both
+// go at once and expects both to pass.
+void raceTwoChildren(const QString &testName);
+
 } // namespace tervolo::test

@@ -110,18 +110,7 @@ constexpr int RaceWrites = 25;
 
 TEST_F(Profile, TwoProcessesWritingAtOnceKeepBothSets)
 {
-    std::vector<std::unique_ptr<QProcess>> children;
-    for (const char *share : {"A", "B"}) {
-        QProcessEnvironment environment;
-        environment.insert("TERVOLO_RACE_SHARE", share);
-        children.push_back(test::startChild("ProfileChild.WritesItsKeys", environment));
-    }
-    for (auto &child : children)
-        test::waitUntilReady(*child);
-    for (auto &child : children)
-        test::sayGo(*child);
-    for (auto &child : children)
-        test::expectChildPassed(*child);
+    test::raceTwoChildren("ProfileChild.WritesItsKeys");
     for (const QString share : {"A", "B"}) {
         for (int i = 0; i < RaceWrites; ++i) {
             const QString key = share + QString::number(i);

@@ -560,18 +560,7 @@ constexpr int RaceWrites = 100;
 
 TEST_F(Registry, TwoProcessesWritingAtOnceKeepBothSets)
 {
-    std::vector<std::unique_ptr<QProcess>> children;
-    for (const char *share : {"A", "B"}) {
-        QProcessEnvironment environment;
-        environment.insert("TERVOLO_RACE_SHARE", share);
-        children.push_back(test::startChild("RegistryChild.WritesItsShare", environment));
-    }
-    for (auto &child : children)
-        test::waitUntilReady(*child);
-    for (auto &child : children)
-        test::sayGo(*child);
-    for (auto &child : children)
-        test::expectChildPassed(*child);
+    test::raceTwoChildren("RegistryChild.WritesItsShare");
 
     const HKEY race = openKey(HKEY_LOCAL_MACHINE, "Software\\Race", KEY_READ);
     quint32 keys = 0;

@@ -35,59 +35,54 @@ ScriptedPrompts::~ScriptedPrompts()
         ADD_FAILURE() << "expected prompt never came: " << describe(step.expected);
 }
 
+ScriptedPrompts &ScriptedPrompts::push(PromptCall expected, Step step)
+{
+    step.expected = std::move(expected);
+    m_script.push_back(std::move(step));
+    return *this;
+}
+
 ScriptedPrompts &ScriptedPrompts::expectMessage(const QString &text, int style, const QString &title, int answer)
 {
     Step step;
-    step.expected = {PromptCall::Message, text, title, style, {}, {}};
     step.messageAnswer = answer;
-    m_script.push_back(step);
-    return *this;
+    return push({PromptCall::Message, text, title, style, {}, {}}, step);
 }
 
 ScriptedPrompts &ScriptedPrompts::expectInput(const QString &prompt, const QString &title,
                                               const QString &defaultText, std::optional<QString> answer)
 {
     Step step;
-    step.expected = {PromptCall::Input, prompt, title, 0, defaultText, {}};
     step.textAnswer = std::move(answer);
-    m_script.push_back(step);
-    return *this;
+    return push({PromptCall::Input, prompt, title, 0, defaultText, {}}, step);
 }
 
 ScriptedPrompts &ScriptedPrompts::expectOpenFile(FileDialogAnswer answer)
 {
     Step step;
-    step.expected.kind = PromptCall::OpenFile;
     step.fileAnswer = std::move(answer);
-    m_script.push_back(step);
-    return *this;
+    return push({PromptCall::OpenFile, {}, {}, 0, {}, {}}, step);
 }
 
 ScriptedPrompts &ScriptedPrompts::expectSaveFile(FileDialogAnswer answer)
 {
     Step step;
-    step.expected.kind = PromptCall::SaveFile;
     step.fileAnswer = std::move(answer);
-    m_script.push_back(step);
-    return *this;
+    return push({PromptCall::SaveFile, {}, {}, 0, {}, {}}, step);
 }
 
 ScriptedPrompts &ScriptedPrompts::expectFolder(QString answer)
 {
     Step step;
-    step.expected.kind = PromptCall::Folder;
     step.textAnswer = std::move(answer);
-    m_script.push_back(step);
-    return *this;
+    return push({PromptCall::Folder, {}, {}, 0, {}, {}}, step);
 }
 
 ScriptedPrompts &ScriptedPrompts::expectColor(std::optional<QColor> answer)
 {
     Step step;
-    step.expected.kind = PromptCall::Color;
     step.colorAnswer = answer;
-    m_script.push_back(step);
-    return *this;
+    return push({PromptCall::Color, {}, {}, 0, {}, {}}, step);
 }
 
 std::optional<ScriptedPrompts::Step> ScriptedPrompts::take(const PromptCall &call)

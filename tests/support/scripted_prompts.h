@@ -55,6 +55,7 @@ private:
         FileDialogAnswer fileAnswer;
         std::optional<QColor> colorAnswer;
     };
+    ScriptedPrompts &push(PromptCall expected, Step step);
     // Checks the call against the next step; nullopt when it was not expected.
     std::optional<Step> take(const PromptCall &call);
 
