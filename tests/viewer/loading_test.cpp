@@ -269,6 +269,20 @@ TEST_F(Navigation, ThePauseRestartsOnlyAShowItStopped)
     EXPECT_TRUE(form.slideShowRunning()) << "a show the user started stays on";
 }
 
+TEST_F(Navigation, MinimisingPausesTheShowUntilTheWindowComesBack)
+{
+    Form1 &form = threePictures();
+    form.MTrun_Click();
+    form.setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(form.slideShowRunning());
+    form.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(form.slideShowRunning());
+    form.MTrun_Click();
+    form.setWindowState(Qt::WindowMinimized);
+    form.setWindowState(Qt::WindowMaximized);
+    EXPECT_FALSE(form.slideShowRunning()) << "a show that was off stays off";
+}
+
 TEST_F(Navigation, KeysStepOnlyOnceAPictureIsShown)
 {
     Form1 &form = threePictures();
