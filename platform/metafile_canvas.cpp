@@ -507,15 +507,30 @@ void Canvas::excludeClipRect(const QRectF &logical)
         combineClip(t.map(rect), gdi::RgnDiff);
 }
 
-void Canvas::combineClip(const QPainterPath &device, int mode)
+void Canvas::combineClip(const QPainterPath &given, int mode)
 {
-    const QPainterPath current = m_dc.clip.value_or(universe());
+    // Combining outlines costs more than linear time in their size; past
+    // this many elements each side takes part by its bounding box.
+    constexpr int MaxCombinedElements = 20000;
+    const auto bounded = [](const QPainterPath &path) {
+        if (path.elementCount() <= MaxCombinedElements)
+            return path;
+        QPainterPath box;
+        box.addRect(path.boundingRect());
+        return box;
+    };
+    if (mode == gdi::RgnCopy) {
+        m_dc.clip = given;
+        m_clipDirty = true;
+        return;
+    }
+    const QPainterPath device = bounded(given);
+    const QPainterPath current = bounded(m_dc.clip.value_or(universe()));
     switch (mode) {
     case gdi::RgnAnd: m_dc.clip = current.intersected(device); break;
     case gdi::RgnOr: m_dc.clip = current.united(device); break;
     case gdi::RgnXor: m_dc.clip = current.subtracted(device).united(device.subtracted(current)); break;
     case gdi::RgnDiff: m_dc.clip = current.subtracted(device); break;
-    case gdi::RgnCopy: m_dc.clip = device; break;
     default: return;
     }
     m_clipDirty = true;

@@ -79,7 +79,8 @@ QPainterPath readRegion(Reader r)
     }
     for (quint32 i = 0; i < count; ++i)
         path.addRect(readRectL(r).normalized());
-    return path.simplified();
+    path.setFillRule(Qt::WindingFill); // overlapping rectangles unite
+    return path;
 }
 
 bool EmfPlayer::run()
@@ -322,6 +323,53 @@ void EmfPlayer::palette(quint32 type, Reader &r)
         palette->colors[start + i] = entries.colors[i];
 }
 
+namespace {
+
+bool indexRecords(Reader &r, Picture &p, quint32 declaredBytes, QString &error)
+{
+    bool sawEof = false;
+    while (r.remaining() > 0 && !sawEof) {
+        const qsizetype at = r.pos();
+        const quint32 type = r.u32();
+        const quint32 size = r.u32();
+        if (!r.ok() || size < 8 || size > r.size() - at) {
+            error = QStringLiteral("record %1 has an impossible size").arg(p.records.size());
+            return false;
+        }
+        if (qsizetype(p.records.size()) >= MaxRecords) {
+            error = QStringLiteral("the metafile has too many records");
+            return false;
+        }
+        p.records.push_back({quint32(at), size, type});
+        sawEof = type == Eof;
+        r.seek(at + size);
+    }
+    if (!sawEof && declaredBytes > quint32(p.bytes.size())) {
+        error = QStringLiteral("the metafile ends early");
+        return false;
+    }
+    return true;
+}
+
+// The frame gives the size; a writer that left it empty still has the
+// bounds of what it drew, in device units.
+void settleFrame(Picture &p, const QRectF &frame, const QRectF &bounds)
+{
+    if (frame.width() > 0 && frame.height() > 0) {
+        const QRectF mm(frame.left() / 100, frame.top() / 100, frame.width() / 100,
+                        frame.height() / 100);
+        p.frame = QRectF(mm.left() * p.units.perMmX, mm.top() * p.units.perMmY,
+                         mm.width() * p.units.perMmX, mm.height() * p.units.perMmY);
+    } else if (bounds.width() >= 0 && bounds.height() >= 0) {
+        p.frame = bounds.adjusted(0, 0, 1, 1);
+    }
+    const double pxX = 96 / 25.4 / p.units.perMmX, pxY = 96 / 25.4 / p.units.perMmY;
+    p.naturalSize = QSize(int(std::clamp<qint64>(wholeNumber(p.frame.width() * pxX), 1, 1 << 20)),
+                          int(std::clamp<qint64>(wholeNumber(p.frame.height() * pxY), 1, 1 << 20)));
+}
+
+} // namespace
+
 bool parseEmf(Picture &p, QString &error)
 {
     Reader r(reinterpret_cast<const uchar *>(p.bytes.constData()), p.bytes.size());
@@ -344,27 +392,8 @@ bool parseEmf(Picture &p, QString &error)
     }
     p.headerEnd = headerSize;
     r.seek(headerSize);
-    bool sawEof = false;
-    while (r.remaining() > 0 && !sawEof) {
-        const qsizetype at = r.pos();
-        const quint32 type = r.u32();
-        const quint32 size = r.u32();
-        if (!r.ok() || size < 8 || size > r.size() - at) {
-            error = QStringLiteral("record %1 has an impossible size").arg(p.records.size());
-            return false;
-        }
-        if (qsizetype(p.records.size()) >= MaxRecords) {
-            error = QStringLiteral("the metafile has too many records");
-            return false;
-        }
-        p.records.push_back({quint32(at), size, type});
-        sawEof = type == Eof;
-        r.seek(at + size);
-    }
-    if (!sawEof && declaredBytes > quint32(p.bytes.size())) {
-        error = QStringLiteral("the metafile ends early");
+    if (!indexRecords(r, p, declaredBytes, error))
         return false;
-    }
     if (handles > p.records.size() + 1) {
         error = QStringLiteral("the object table is larger than the file can fill");
         return false;
@@ -374,19 +403,7 @@ bool parseEmf(Picture &p, QString &error)
         p.units.perMmX = device.x() / millimetres.x();
         p.units.perMmY = device.y() / millimetres.y();
     }
-    // The frame gives the size; a writer that left it empty still has the
-    // bounds of what it drew, in device units.
-    const QRectF frameMm(frame.left() / 100, frame.top() / 100, frame.width() / 100,
-                         frame.height() / 100);
-    if (frame.width() > 0 && frame.height() > 0) {
-        p.frame = QRectF(frameMm.left() * p.units.perMmX, frameMm.top() * p.units.perMmY,
-                         frameMm.width() * p.units.perMmX, frameMm.height() * p.units.perMmY);
-    } else if (bounds.width() >= 0 && bounds.height() >= 0) {
-        p.frame = bounds.adjusted(0, 0, 1, 1);
-    }
-    const double pxX = 96 / 25.4 / p.units.perMmX, pxY = 96 / 25.4 / p.units.perMmY;
-    p.naturalSize = QSize(int(std::clamp<qint64>(wholeNumber(p.frame.width() * pxX), 1, 1 << 20)),
-                          int(std::clamp<qint64>(wholeNumber(p.frame.height() * pxY), 1, 1 << 20)));
+    settleFrame(p, frame, bounds);
 
     Canvas check(nullptr, p.units, p.objectSlots);
     check.dc() = p.initial;

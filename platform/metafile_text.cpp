@@ -167,7 +167,8 @@ void Canvas::text(const TextRun &given)
     if (updateCp)
         run.reference = m_dc.position;
     const QTransform t = logicalToDevice();
-    if (!isFinite(t) || run.text.isEmpty())
+    const bool opaqueBox = run.rect && (run.options & gdi::EtoOpaque);
+    if (!isFinite(t) || (run.text.isEmpty() && !opaqueBox))
         return;
     if (m_pathOpen)
         addTextToPath(run);

@@ -78,7 +78,7 @@ bool dibBottomUp(Reader r)
 
 // A monochrome device-dependent bitmap (the pattern of old pattern brushes):
 // set bits are white, clear ones black. Other depths are not drawn.
-QImage monoBitmap16(Reader r, bool reservedGap)
+DibResult monoBitmap16(Reader r, bool reservedGap)
 {
     r.i16(); // type
     const int width = r.i16();
@@ -88,13 +88,13 @@ QImage monoBitmap16(Reader r, bool reservedGap)
     const int bitsPixel = r.u8();
     if (reservedGap)
         r.skip(4); // the pointer to the bits, meaningless in a file
-    const int maxSide = 4096;
-    if (!r.ok() || planes != 1 || bitsPixel != 1 || width <= 0 || height <= 0 || width > maxSide
-        || height > maxSide || widthBytes * 8 < width)
-        return {};
+    if (!r.ok() || width <= 0 || height <= 0 || widthBytes * 8 < width)
+        return {DibStatus::Broken, {}};
+    if (planes != 1 || bitsPixel != 1)
+        return {DibStatus::Unsupported, {}};
     const uchar *bits = r.bytes(qint64(widthBytes) * height);
     if (!bits)
-        return {};
+        return {DibStatus::Broken, {}};
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -102,7 +102,7 @@ QImage monoBitmap16(Reader r, bool reservedGap)
             line[x] = (bits[y * widthBytes + x / 8] >> (7 - x % 8)) & 1 ? qRgb(255, 255, 255)
                                                                           : qRgb(0, 0, 0);
     }
-    return image;
+    return {DibStatus::Ok, image};
 }
 
 class WmfPlayer {
@@ -434,25 +434,19 @@ bool WmfPlayer::objects(quint16 f, Reader &r)
     }
     case RealizePalette: break;
     case CreateRegion: createRegion(r); break;
-    case CreatePatternBrush: {
-        Brush brush{gdi::BsPattern, 0, 0, monoBitmap16(r.rest(), true)};
-        createObject(brush);
-        break;
-    }
+    case CreatePatternBrush:
     case DibCreatePatternBrush: {
-        const quint16 style = r.u16();
-        const quint16 usage = r.u16();
+        const int style = f == CreatePatternBrush ? int(gdi::BsPattern) : int(r.u16());
+        const quint16 usage = f == CreatePatternBrush ? 0 : r.u16();
+        const Reader data = r.rest();
+        const QList<QRgb> *palette = &m_canvas.dc().palette.colors;
         Brush brush{gdi::BsDibPattern, 0, 0, {}};
-        if (style == gdi::BsPattern) {
-            brush.pattern = monoBitmap16(r.rest(), false);
-        } else {
-            const Reader dib = r.rest();
-            const QList<QRgb> *palette = &m_canvas.dc().palette.colors;
-            if (const QImage *image = m_bitmaps.get(m_index, m_canvas, [&] {
-                    return decodePackedDib(dib, DibOptions{usage == 1, palette, false});
-                }))
-                brush.pattern = *image;
-        }
+        if (const QImage *image = m_bitmaps.get(m_index, m_canvas, [&] {
+                if (style == gdi::BsPattern)
+                    return monoBitmap16(data, f == CreatePatternBrush);
+                return decodePackedDib(data, DibOptions{usage == 1, palette, false});
+            }))
+            brush.pattern = *image;
         createObject(brush);
         break;
     }
@@ -499,7 +493,7 @@ void WmfPlayer::createRegion(Reader &r)
         }
         r.u16(); // the count again
     }
-    region.path = region.path.simplified();
+    region.path.setFillRule(Qt::WindingFill); // overlapping rectangles unite
     if (r.ok())
         createObject(region);
 }
@@ -584,34 +578,30 @@ void WmfPlayer::blit(quint32 index, Reader &r, QRectF dest, QRectF source, quint
 
 } // namespace
 
-bool parseWmf(Picture &p, QString &error)
+namespace {
+
+// The placeable header, when there is one: the frame and its units per inch.
+bool readPlaceable(Reader &r, Picture &p, std::optional<QRectF> &placeable, QString &error)
 {
-    Reader r(reinterpret_cast<const uchar *>(p.bytes.constData()), p.bytes.size());
-    std::optional<QRectF> placeable;
-    if (r.u32() == PlaceableKey) {
-        r.u16();
-        const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
-        const quint16 inch = r.u16();
-        r.skip(6); // reserved, checksum (often wrong; not a reason to refuse)
-        if (inch == 0 || left == right || top == bottom) {
-            error = QStringLiteral("the placeable header gives no size");
-            return false;
-        }
-        placeable = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
-        p.unitsPerInch = inch;
-    } else {
+    if (r.u32() != PlaceableKey) {
         r.seek(0);
+        return true;
     }
-    const quint16 type = r.u16(), headerWords = r.u16(), version = r.u16();
-    const quint32 fileWords = r.u32();
-    const quint16 objects = r.u16();
-    r.skip(6);
-    if (!r.ok() || (type != 1 && type != 2) || headerWords != 9
-        || (version != 0x0100 && version != 0x0300)) {
-        error = QStringLiteral("the metafile header is damaged");
+    r.u16();
+    const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
+    const quint16 inch = r.u16();
+    r.skip(6); // reserved, checksum (often wrong; not a reason to refuse)
+    if (!r.ok() || inch == 0 || left == right || top == bottom) {
+        error = QStringLiteral("the placeable header gives no size");
         return false;
     }
-    p.headerEnd = quint32(r.pos());
+    placeable = QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
+    p.unitsPerInch = inch;
+    return true;
+}
+
+bool indexRecords(Reader &r, Picture &p, quint32 fileWords, QString &error)
+{
     bool sawEof = false;
     while (r.remaining() > 0 && !sawEof) {
         const qsizetype at = r.pos();
@@ -635,22 +625,59 @@ bool parseWmf(Picture &p, QString &error)
         error = QStringLiteral("the metafile ends early");
         return false;
     }
+    return true;
+}
+
+// Playback starts with the window and the viewport both on the picture
+// frame, so the file's own window settings map onto the frame.
+void startOn(Picture &p, const QRectF &frame)
+{
+    p.frame = frame;
+    p.initial.mapMode = gdi::MmAnisotropic;
+    p.initial.windowOrg = p.initial.viewportOrg = frame.topLeft();
+    p.initial.windowExt = p.initial.viewportExt = QPointF(frame.width(), frame.height());
+    p.units.perMmX = p.units.perMmY = p.unitsPerInch / 25.4;
+}
+
+// No stated size: the first window the file sets is the frame, read at 1440
+// units per inch; failing that, what it draws, read as pixels.
+void settleUnstatedFrame(Picture &p, const WmfPlayer &player, const Canvas &check)
+{
+    if (const auto window = player.firstWindow()) {
+        p.unitsPerInch = 1440;
+        startOn(p, window->normalized());
+    } else if (const auto bounds = check.drawnBounds()) {
+        p.unitsPerInch = 96;
+        startOn(p, bounds->adjusted(0, 0, bounds->width() > 0 ? 0 : 1, bounds->height() > 0 ? 0 : 1));
+    }
+}
+
+} // namespace
+
+bool parseWmf(Picture &p, QString &error)
+{
+    Reader r(reinterpret_cast<const uchar *>(p.bytes.constData()), p.bytes.size());
+    std::optional<QRectF> placeable;
+    if (!readPlaceable(r, p, placeable, error))
+        return false;
+    const quint16 type = r.u16(), headerWords = r.u16(), version = r.u16();
+    const quint32 fileWords = r.u32();
+    const quint16 objects = r.u16();
+    r.skip(6);
+    if (!r.ok() || (type != 1 && type != 2) || headerWords != 9
+        || (version != 0x0100 && version != 0x0300)) {
+        error = QStringLiteral("the metafile header is damaged");
+        return false;
+    }
+    p.headerEnd = quint32(r.pos());
+    if (!indexRecords(r, p, fileWords, error))
+        return false;
     if (objects > p.records.size()) {
         error = QStringLiteral("the object table is larger than the file can fill");
         return false;
     }
     p.objectSlots = objects;
-
-    // Playback starts with the window and the viewport both on the picture
-    // frame, so the file's own window settings map onto the frame.
-    p.initial.mapMode = gdi::MmAnisotropic;
-    const auto startOn = [&p](const QRectF &frame) {
-        p.frame = frame;
-        p.initial.windowOrg = p.initial.viewportOrg = frame.topLeft();
-        p.initial.windowExt = p.initial.viewportExt = QPointF(frame.width(), frame.height());
-        p.units.perMmX = p.units.perMmY = p.unitsPerInch / 25.4;
-    };
-    startOn(placeable.value_or(QRectF(0, 0, 1, 1)));
+    startOn(p, placeable.value_or(QRectF(0, 0, 1, 1)));
 
     Canvas check(nullptr, p.units, p.objectSlots);
     check.dc() = p.initial;
@@ -659,17 +686,8 @@ bool parseWmf(Picture &p, QString &error)
         error = check.error();
         return false;
     }
-    if (!placeable) {
-        // No stated size: the first window the file sets is the frame, read at
-        // 1440 units per inch; failing that, what it draws, read as pixels.
-        if (const auto window = player.firstWindow()) {
-            p.unitsPerInch = 1440;
-            startOn(window->normalized());
-        } else if (const auto bounds = check.drawnBounds()) {
-            p.unitsPerInch = 96;
-            startOn(bounds->adjusted(0, 0, bounds->width() > 0 ? 0 : 1, bounds->height() > 0 ? 0 : 1));
-        }
-    }
+    if (!placeable)
+        settleUnstatedFrame(p, player, check);
     const double scale = 96.0 / p.unitsPerInch;
     p.naturalSize = QSize(int(std::clamp<qint64>(wholeNumber(p.frame.width() * scale), 1, 1 << 20)),
                           int(std::clamp<qint64>(wholeNumber(p.frame.height() * scale), 1, 1 << 20)));

@@ -5,8 +5,10 @@
 #include "platform/metafile.h"
 #include "support/test_environment.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +185,19 @@ TEST(MetafileFile, PlaysScaledIntoAnyTarget)
     EXPECT_TRUE(near(image.pixel(100 + 70, 50 + 70), Qt::red));
     EXPECT_TRUE(near(image.pixel(100 + 10, 50 + 10), Qt::white));
     EXPECT_TRUE(near(image.pixel(50, 25), Qt::white));
+}
+
+TEST(MetafileFile, PrintsToPdf)
+{
+    // A PDF has no raster operations; the blits fall back to plain drawing.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    QPainter painter(&writer);
+    for (const auto &[name, bytes] : allSamples())
+        Metafile::parse(bytes)->play(painter, QRectF(0, 0, 2000, 2000));
+    painter.end();
+    EXPECT_GT(pdf.data().size(), 1000);
 }
 
 } // namespace
