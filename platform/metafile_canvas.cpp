@@ -130,9 +130,19 @@ void Canvas::refuse(const QString &reason)
 
 qsizetype Canvas::lowestFreeSlot()
 {
-    for (size_t i = 0; i < m_objects.size(); ++i) {
-        if (std::holds_alternative<std::monostate>(m_objects[i]))
-            return qsizetype(i);
+    // The free slots below the table's end wait in a heap, so that creating
+    // an object costs no scan of the table.
+    if (!m_freeSlotsKnown) {
+        for (size_t i = 0; i < m_objects.size(); ++i) {
+            if (std::holds_alternative<std::monostate>(m_objects[i]))
+                m_freeSlots.push(quint32(i));
+        }
+        m_freeSlotsKnown = true;
+    }
+    if (!m_freeSlots.empty()) {
+        const quint32 slot = m_freeSlots.top();
+        m_freeSlots.pop();
+        return slot;
     }
     m_objects.emplace_back();
     return qsizetype(m_objects.size() - 1);
@@ -184,6 +194,8 @@ void Canvas::deleteObject(quint32 index)
 {
     if (index >= m_objects.size())
         return refuse(QStringLiteral("object index %1 is outside the object table").arg(index));
+    if (m_freeSlotsKnown && !std::holds_alternative<std::monostate>(m_objects[index]))
+        m_freeSlots.push(index);
     m_objects[index] = std::monostate{};
 }
 
@@ -509,11 +521,14 @@ void Canvas::excludeClipRect(const QRectF &logical)
 
 void Canvas::combineClip(const QPainterPath &given, int mode)
 {
-    // Combining outlines costs more than linear time in their size; past
-    // this many elements each side takes part by its bounding box.
-    constexpr int MaxCombinedElements = 20000;
-    const auto bounded = [](const QPainterPath &path) {
-        if (path.elementCount() <= MaxCombinedElements)
+    // Combining outlines costs more than linear time in their size: past
+    // this many elements, or once the file has spent its budget on such
+    // work, each side takes part by its bounding box.
+    constexpr int MaxCombinedElements = 4000;
+    constexpr qint64 ClipWorkBudget = 2'000'000;
+    const auto bounded = [this](const QPainterPath &path) {
+        m_clipWork += path.elementCount();
+        if (path.elementCount() <= MaxCombinedElements && m_clipWork <= ClipWorkBudget)
             return path;
         QPainterPath box;
         box.addRect(path.boundingRect());

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QTransform>
 
+#include <functional>
 #include <optional>
+#include <queue>
 #include <vector>
 
 class QPainter;
@@ -144,6 +146,9 @@ private:
     DcState m_dc;
     std::vector<DcState> m_saved;
     std::vector<GdiObject> m_objects;
+    std::priority_queue<quint32, std::vector<quint32>, std::greater<quint32>> m_freeSlots;
+    bool m_freeSlotsKnown = false;
+    qint64 m_clipWork = 0; // path elements combined so far
     QString m_error;
 
     bool m_pathOpen = false;
