@@ -1,5 +1,7 @@
 #include "platform/picture.h"
 
+#include "platform/metafile.h"
+
 #include <QPainter>
 
 namespace tervolo {
@@ -12,13 +14,31 @@ bool Picture::isEmpty() const { return !m_metafile && m_raster.isNull(); }
 
 QSize Picture::size() const
 {
-    return m_raster.size();
+    return m_metafile ? m_metafile->naturalSize() : m_raster.size();
 }
 
 void Picture::draw(QPainter &painter, const QRectF &target, const QRectF &source) const
 {
-    if (!m_raster.isNull())
+    if (!m_raster.isNull()) {
         painter.drawImage(target, m_raster, source);
+        return;
+    }
+    if (!m_metafile || source.isEmpty())
+        return;
+    // A metafile is played whole at the scale that maps the source part onto
+    // the target, clipped to the target: vectors stay sharp at every zoom.
+    const double sx = target.width() / source.width();
+    const double sy = target.height() / source.height();
+    const QSizeF natural(m_metafile->naturalSize());
+    const QRectF whole(target.x() - source.x() * sx, target.y() - source.y() * sy, natural.width() * sx,
+                       natural.height() * sy);
+    painter.save();
+    painter.setClipRect(target, Qt::IntersectClip);
+    // Drawings are made for paper: lines and text meant for white would
+    // vanish on the viewer's dark background.
+    painter.fillRect(target, Qt::white);
+    m_metafile->play(painter, whole);
+    painter.restore();
 }
 
 void Picture::draw(QPainter &painter, const QRectF &target) const
@@ -28,7 +48,13 @@ void Picture::draw(QPainter &painter, const QRectF &target) const
 
 QImage Picture::toImage() const
 {
-    return m_raster;
+    if (!m_metafile)
+        return m_raster;
+    QImage image(m_metafile->naturalSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    m_metafile->play(painter, QRectF(image.rect()));
+    return image;
 }
 
 } // namespace tervolo

@@ -13,7 +13,7 @@ namespace tervolo {
 class Metafile;
 
 // A loaded picture: pixels, or a metafile that is drawn as vectors at every
-// size. An empty picture draws nothing and has the size 0 x 0.
+// size, on white paper. An empty picture draws nothing and has the size 0 x 0.
 class Picture {
 public:
     Picture() = default;

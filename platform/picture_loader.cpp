@@ -1,5 +1,6 @@
 #include "platform/picture_loader.h"
 
+#include "platform/metafile.h"
 #include "platform/picture_header.h"
 #include "platform/runtime_error.h"
 
@@ -84,6 +85,12 @@ Picture LoadPictureFromBytes(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         throw RuntimeError(ErrInvalidPicture);
+    if (Metafile::looksLikeMetafile(bytes)) {
+        auto metafile = Metafile::parse(bytes);
+        if (!metafile)
+            throw RuntimeError(ErrInvalidPicture);
+        return Picture(std::move(metafile));
+    }
     return Picture(decodeRaster(bytes));
 }
 

@@ -1,10 +1,12 @@
 #include "platform/picture_loader.h"
 #include "platform/runtime_error.h"
 
+#include "metafile_samples.h"
 #include "support/pictures.h"
 #include "support/test_environment.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -67,6 +69,48 @@ TEST(PictureLoader, FailuresCarryTheirErrorNumbers)
     for (const auto &[path, number] : cases)
         EXPECT_EQ(loadError(path), number) << path.toStdString();
     EXPECT_TRUE(LoadPicture(QString()).isEmpty());
+}
+
+TEST(PictureLoader, MetafilesGoToThePlayerWhateverTheirName)
+{
+    QTemporaryDir dir;
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"shapes.wmf", test::wmfShapes()}, {"shapes.emf", test::emfShapes()}, {"drawing.jpg", test::emfText()},
+    };
+    for (const auto &[name, bytes] : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        test::writeFile(path, bytes);
+        const Picture picture = LoadPicture(path);
+        EXPECT_TRUE(picture.isMetafile()) << name;
+        EXPECT_EQ(picture.size(), QSize(192, 192)) << name;
+        EXPECT_EQ(picture.toImage().size(), QSize(192, 192)) << name;
+    }
+    for (const char *broken : {"metafile-truncated-header.wmf", "metafile-record-size-zero.emf",
+                               "metafile-huge-bitmap.emf", "metafile-record-past-end.wmf"})
+        EXPECT_EQ(loadError(test::dataPath(QStringLiteral("broken/") + QLatin1String(broken))), ErrInvalidPicture)
+            << broken;
+}
+
+TEST(PictureLoader, AMetafileStaysSharpWhenEnlarged)
+{
+    const Picture picture = LoadPictureFromBytes(test::emfShapes());
+    // The middle quarter drawn four times over: a vector picture is played at
+    // that scale, so no pixel of the source is stretched into a 4 x 4 block.
+    QImage big(384, 384, QImage::Format_RGB32);
+    big.fill(Qt::white);
+    QPainter painter(&big);
+    picture.draw(painter, QRectF(0, 0, 384, 384), QRectF(48, 48, 96, 96));
+    painter.end();
+    QImage reference(768, 768, QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    QPainter whole(&reference);
+    picture.draw(whole, QRectF(0, 0, 768, 768));
+    whole.end();
+    int differing = 0;
+    for (int y = 0; y < 384; y += 3)
+        for (int x = 0; x < 384; x += 3)
+            differing += big.pixel(x, y) != reference.pixel(x + 192, y + 192);
+    EXPECT_LT(differing, 40) << "the part drawn is the same as that part of the whole";
 }
 
 TEST(PictureLoader, LoadsAHundredMegapixels)
