@@ -1,13 +1,13 @@
-// Benchmarks run the library's real code, which paints through Qt and so needs
-// a GUI application object; the offscreen platform keeps them headless.
-#include <QGuiApplication>
+// Benchmarks run the library's real code, widgets included, which needs an
+// application object; the offscreen platform keeps them headless.
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -2,13 +2,13 @@
 // levels, and reading a large folder into the file list.
 #include "platform/file_list_box.h"
 #include "platform/picture_loader.h"
+#include "viewer/picture_drawing.h"
 #include "viewer/placement.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -66,16 +66,7 @@ void BM_RedrawOnAFullHdWindow(benchmark::State &state)
     for (auto _ : state) {
         canvas.fill(Qt::black);
         const auto placement = tervolo::placePicture(level, QSizeF(photo.size()), view);
-        const QRectF target(placement->whole);
-        const QRectF visible = target.intersected(QRectF(canvas.rect()));
-        const double sx = photo.width() / target.width();
-        const double sy = photo.height() / target.height();
-        const QRectF source((visible.x() - target.x()) * sx, (visible.y() - target.y()) * sy,
-                            visible.width() * sx, visible.height() * sy);
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, sx > 1);
-        photo.draw(painter, visible, source);
-        painter.end();
+        tervolo::drawPictureOnto(canvas, photo, QRectF(placement->whole));
         benchmark::ClobberMemory();
     }
 }
@@ -91,8 +82,12 @@ void BM_ReadAFolderOfTenThousandFiles(benchmark::State &state)
         file.open(QIODevice::WriteOnly);
     }
     const QString pattern = QStringLiteral("*.bmp;*.ico;*.gif;*.wmf;*.jpg;*.jpe;*.emf;*.cur");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(tervolo::readFolderEntries(dir.path(), pattern).size());
+    tervolo::FileListBox list;
+    list.setPattern(pattern);
+    for (auto _ : state) {
+        list.setPath(dir.path());
+        benchmark::DoNotOptimize(list.ListCount());
+    }
 }
 BENCHMARK(BM_ReadAFolderOfTenThousandFiles)->Unit(benchmark::kMillisecond);
 

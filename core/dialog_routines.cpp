@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 #include <qdrawutil.h>
 
@@ -41,16 +42,34 @@ QRect screenRect(const QWidget &widget)
 
 } // namespace
 
+namespace {
+
+// The dialog waits unseen while the rectangle flies to it inside the
+// dialog's own modal loop, so no event loop of ours runs handlers early.
+void flyThenShowModally(const QRect &from, QDialog &form, const QWidget &anchor)
+{
+    const QRect to = plannedGeometry(form, anchor);
+    const bool flies = rectangleAnimationTime() > 0;
+    if (flies)
+        form.setWindowOpacity(0.0);
+    QPointer<QDialog> guard(&form);
+    animateRectangle(from, to, [guard] {
+        if (guard)
+            guard->setWindowOpacity(1.0);
+    });
+    form.exec();
+}
+
+} // namespace
+
 void ShowFormAnimated(QWidget &from, QDialog &form)
 {
-    animateRectangle(from.window()->frameGeometry(), plannedGeometry(form, from));
-    form.exec();
+    flyThenShowModally(from.window()->frameGeometry(), form, from);
 }
 
 void ShowFormZoomed(QWidget &button, QDialog &form)
 {
-    animateRectangle(screenRect(button), plannedGeometry(form, button));
-    form.exec();
+    flyThenShowModally(screenRect(button), form, button);
 }
 
 void DrawFormEdge(QPainter &painter, const QRect &clientRect)

@@ -7,6 +7,7 @@
 #include "viewer/main_window.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace tervolo {
 namespace {
@@ -59,8 +60,12 @@ bool Program::StartMainWindow()
     loading.repaint();
     const bool loaded = loadMainWindow();
     delete m_form13;
-    if (loaded)
+    if (loaded) {
         m_form1->show();
+        // The first activation also when the window system does not activate
+        // the new window (focus-stealing prevention, no window manager).
+        QTimer::singleShot(0, m_form1, [form = m_form1] { form->Form_Activate(); });
+    }
     return loaded;
 }
 

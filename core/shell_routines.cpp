@@ -24,7 +24,10 @@ QString readStringValue(HKEY key, const QString &valueName)
     quint32 capacity = size;
     if (RegQueryValueEx(key, valueName, &type, &data, &capacity) != ERROR_SUCCESS)
         return {};
-    return valueText(data.left(int(size) - 1));
+    // The terminating NUL goes; a text stored without one keeps its last character.
+    if (data.endsWith('\0'))
+        data.chop(1);
+    return valueText(data);
 }
 
 QString keyString(HKEY root, const QString &subKey, const QString &valueName, bool create)
@@ -42,7 +45,7 @@ QString keyString(HKEY root, const QString &subKey, const QString &valueName, bo
 void paintIcon(const QString &path, QPixmap &pictureBox, int side, const QPoint &at)
 {
     const QIcon icon = desktopIconForFile(path);
-    const QPixmap picture = icon.isNull() ? genericFileIcon() : icon.pixmap(side, side);
+    const QPixmap picture = icon.isNull() ? genericFileIcon(side) : icon.pixmap(side, side);
     if (picture.isNull() || pictureBox.isNull())
         return;
     QPainter painter(&pictureBox);
@@ -68,9 +71,10 @@ QString OpenKeyGetString(HKEY root, const QString &subKey, const QString &valueN
     return keyString(root, subKey, valueName, false);
 }
 
-QPixmap genericFileIcon()
+QPixmap genericFileIcon(int side)
 {
-    return QPixmap(QStringLiteral(":/artwork/file-generic.png"));
+    return QPixmap(side > 16 ? QStringLiteral(":/artwork/file-generic-32.png")
+                             : QStringLiteral(":/artwork/file-generic.png"));
 }
 
 void DrawFileIcon(const QString &path, QPixmap &pictureBox)

@@ -9,14 +9,13 @@ class QWidget;
 
 namespace tervolo {
 
-// A registry text value ("" for any failure): the stored bytes less their last
-// one, which is the terminating NUL of a text written as the program writes
-// them. The first form creates the key when it is missing.
+// A registry text value ("" for any failure) without its terminating NUL.
+// The first form creates the key when it is missing.
 QString CreateKeyGetString(registry::HKEY root, const QString &subKey, const QString &valueName);
 QString OpenKeyGetString(registry::HKEY root, const QString &subKey, const QString &valueName);
 
-// The generic file icon, for files the desktop has no icon for.
-QPixmap genericFileIcon();
+// The generic file icon (16 or 32 pixels), for files the desktop has no icon for.
+QPixmap genericFileIcon(int side = 16);
 
 // Paints the file type's large icon (32 x 32) at (0, 0) of the picture box,
 // or the generic file icon when the desktop has none.

@@ -6,6 +6,7 @@
 #include "viewer/resource_pictures.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -184,6 +185,16 @@ void Form2::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// OK is the only way on: the window system's close would leave the program
+// running with no window.
+void Form2::closeEvent(QCloseEvent *event)
+{
+    if (m_started)
+        event->accept();
+    else
+        event->ignore();
 }
 
 void Form2::StartMainWindow()

@@ -1,6 +1,5 @@
 #include "platform/animated_rectangle.h"
 
-#include <QEventLoop>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -18,6 +17,7 @@ public:
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_DeleteOnClose);
     }
 
 protected:
@@ -36,26 +36,29 @@ protected:
 void setRectangleAnimationTime(int milliseconds) { flightTime = qMax(0, milliseconds); }
 int rectangleAnimationTime() { return flightTime; }
 
-void animateRectangle(const QRect &from, const QRect &to)
+void animateRectangle(const QRect &from, const QRect &to, std::function<void()> landed)
 {
-    if (flightTime == 0 || !from.isValid() || !to.isValid())
+    if (flightTime == 0 || !from.isValid() || !to.isValid()) {
+        if (landed)
+            landed();
         return;
-    FlyingFrame frame;
-    frame.setGeometry(from);
-    frame.show();
-    QVariantAnimation flight;
-    flight.setDuration(flightTime);
-    flight.setStartValue(from);
-    flight.setEndValue(to);
-    flight.setEasingCurve(QEasingCurve::OutCubic);
-    QObject::connect(&flight, &QVariantAnimation::valueChanged, &frame,
-                     [&frame](const QVariant &value) { frame.setGeometry(value.toRect()); });
-    // A short local loop, like the modal dialog that follows it: input to
-    // other windows stays blocked by the window system's modality.
-    QEventLoop loop;
-    QObject::connect(&flight, &QVariantAnimation::finished, &loop, &QEventLoop::quit);
-    flight.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    auto *frame = new FlyingFrame;
+    frame->setGeometry(from);
+    frame->show();
+    auto *flight = new QVariantAnimation(frame);
+    flight->setDuration(flightTime);
+    flight->setStartValue(from);
+    flight->setEndValue(to);
+    flight->setEasingCurve(QEasingCurve::OutCubic);
+    QObject::connect(flight, &QVariantAnimation::valueChanged, frame,
+                     [frame](const QVariant &value) { frame->setGeometry(value.toRect()); });
+    QObject::connect(flight, &QVariantAnimation::finished, frame, [frame, landed = std::move(landed)] {
+        frame->close();
+        if (landed)
+            landed();
+    });
+    flight->start();
 }
 
 } // namespace tervolo

@@ -94,20 +94,37 @@ int FileListBox::itemFromPoint(const QPoint &point) const
     return hit ? row(hit) : -1;
 }
 
+// The selection moves only through ListIndex, so that what is highlighted
+// is always what the viewer shows: no drag-selection, no right-button moves.
 void FileListBox::mouseMoveEvent(QMouseEvent *event)
 {
     Q_EMIT MouseMove(event->buttons(), event->position().toPoint());
-    QListWidget::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton)
+        QListWidget::mouseMoveEvent(event);
 }
 
 void FileListBox::mousePressEvent(QMouseEvent *event)
 {
+    setFocus(Qt::MouseFocusReason);
     const int hit = itemFromPoint(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && hit >= 0) {
+    if (event->button() == Qt::LeftButton && hit >= 0)
         setListIndex(hit);
+    event->accept();
+}
+
+void FileListBox::keyboardSearch(const QString &search)
+{
+    if (search.isEmpty())
         return;
+    // The next entry after the selected one that starts so, round the list.
+    for (int step = 1; step <= ListCount(); ++step) {
+        const int at = (m_listIndex + step + ListCount()) % ListCount();
+        if (m_entries.at(at).startsWith(search, Qt::CaseInsensitive)) {
+            if (at != m_listIndex)
+                setListIndex(at);
+            return;
+        }
     }
-    QListWidget::mousePressEvent(event);
 }
 
 void FileListBox::keyPressEvent(QKeyEvent *event)

@@ -50,6 +50,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+public:
+    // Typing a name's first letters selects it through ListIndex, like any
+    // other move of the selection.
+    void keyboardSearch(const QString &search) override;
+
 private:
     void reload();
     void showSelection();

@@ -1,5 +1,6 @@
 #include "platform/launcher.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -41,7 +42,15 @@ bool startProgram(const QString &program, const QStringList &arguments)
 bool isProgramFile(const QString &path)
 {
     const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
+    if (!info.isFile() || !info.isExecutable())
+        return false;
+    // Removable drives mark every file executable; only a real program or
+    // script is started directly, a picture goes to its viewer.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4);
+    return head == QByteArray("\x7f" "ELF") || head.startsWith("#!");
 }
 
 } // namespace tervolo

@@ -3,6 +3,7 @@
 #include <QtEndian>
 
 #include <cstdlib>
+#include <limits>
 
 namespace tervolo {
 namespace {
@@ -20,8 +21,12 @@ QSize bmpSize(const QByteArray &b)
         return QSize(le16(b, 18), le16(b, 20));
     if (headerSize < 40)
         return {};
-    // Heights are negative for top-down pictures.
-    return QSize(std::abs(le32(b, 18)), std::abs(le32(b, 22)));
+    // Heights are negative for top-down pictures; -2^31 has no positive
+    // twin in 32 bits, so such a size counts as too large.
+    const qint64 width = std::abs(qint64(le32(b, 18)));
+    const qint64 height = std::abs(qint64(le32(b, 22)));
+    const qint64 limit = std::numeric_limits<int>::max();
+    return QSize(int(qMin(width, limit)), int(qMin(height, limit)));
 }
 
 QSize jpegSize(const QByteArray &b)

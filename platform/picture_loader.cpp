@@ -10,6 +10,7 @@
 #include <QImageReader>
 
 #include <cerrno>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,16 +25,25 @@ bool isShownFormat(const QByteArray &format)
     return shown.contains(format.toLower());
 }
 
+// No picture the loader accepts needs more bytes than its pixels take
+// uncompressed; a larger file is refused before it is read.
+constexpr qint64 MaxPictureFileBytes = MaxPicturePixels * 4 + 64 * 1024 * 1024;
+
 QByteArray readWholeFile(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe named like a picture cannot hang the open.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw RuntimeError(errno == ENOENT || errno == ENOTDIR ? ErrFileNotFound : ErrPathFileAccess);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw RuntimeError(ErrPathFileAccess);
+    }
+    if (st.st_size > MaxPictureFileBytes) {
+        ::close(fd);
+        throw RuntimeError(ErrOutOfMemory);
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -82,7 +92,7 @@ QImage decodeRaster(const QByteArray &bytes)
 } // namespace
 
 Picture LoadPictureFromBytes(const QByteArray &bytes)
-{
+try {
     if (bytes.isEmpty())
         throw RuntimeError(ErrInvalidPicture);
     if (Metafile::looksLikeMetafile(bytes)) {
@@ -92,13 +102,17 @@ Picture LoadPictureFromBytes(const QByteArray &bytes)
         return Picture(std::move(metafile));
     }
     return Picture(decodeRaster(bytes));
+} catch (const std::bad_alloc &) {
+    throw RuntimeError(ErrOutOfMemory);
 }
 
 Picture LoadPicture(const QString &path)
-{
+try {
     if (path.isEmpty())
         return Picture();
     return LoadPictureFromBytes(readWholeFile(path));
+} catch (const std::bad_alloc &) {
+    throw RuntimeError(ErrOutOfMemory);
 }
 
 } // namespace tervolo

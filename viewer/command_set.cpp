@@ -113,6 +113,8 @@ const QList<MenuItemSpec> &CommandSet::menuItems()
 CommandSet::CommandSet(QObject *parent) : QObject(parent)
 {
     m_buttons.fill(nullptr, ButtonCount + 1);
+    m_buttonEnabled.fill(false, ButtonCount + 1);
+    m_buttonAvailable.fill(true, ButtonCount + 1);
     for (const ToolbarButtonSpec &spec : toolbarButtons()) {
         if (!spec.tooltip)
             continue;
@@ -123,7 +125,8 @@ CommandSet::CommandSet(QObject *parent) : QObject(parent)
         action->setCheckable(spec.check);
         // Buttons 1, 2, 18, 29 and 31 start enabled; the rest wait for a picture.
         const int index = spec.index;
-        action->setEnabled(index == 1 || index == 2 || index == 18 || index == 29 || index == 31);
+        m_buttonEnabled[index] = index == 1 || index == 2 || index == 18 || index == 29 || index == 31;
+        action->setEnabled(m_buttonEnabled[index]);
         connect(action, &QAction::triggered, this, [this, index] { Q_EMIT buttonClicked(index); });
         m_buttons[index] = action;
     }
@@ -150,14 +153,28 @@ QAction *CommandSet::item(const QString &name) const { return m_items.value(name
 
 bool CommandSet::buttonEnabled(int index) const
 {
-    const QAction *action = button(index);
-    return action && action->isEnabled();
+    return button(index) && m_buttonEnabled.at(index);
 }
 
 void CommandSet::setButtonEnabled(int index, bool enabled)
 {
-    if (QAction *action = button(index))
-        action->setEnabled(enabled);
+    if (!button(index))
+        return;
+    m_buttonEnabled[index] = enabled;
+    showButtonState(index);
+}
+
+void CommandSet::setButtonAvailable(int index, bool available)
+{
+    if (!button(index))
+        return;
+    m_buttonAvailable[index] = available;
+    showButtonState(index);
+}
+
+void CommandSet::showButtonState(int index)
+{
+    m_buttons.at(index)->setEnabled(m_buttonEnabled.at(index) && m_buttonAvailable.at(index));
 }
 
 bool CommandSet::itemEnabled(const QString &name) const

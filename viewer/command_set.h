@@ -53,11 +53,20 @@ public:
     int buttonValue(int index) const;
     void setButtonValue(int index, int value);
 
+    // A button whose command the program does not carry out yet stays
+    // disabled on screen, whatever state the windows give it; buttonEnabled()
+    // still reports the state they gave.
+    void setButtonAvailable(int index, bool available);
+
 Q_SIGNALS:
     void buttonClicked(int index);
 
 private:
+    void showButtonState(int index);
+
     QList<QAction *> m_buttons; // index 0 unused
+    QList<bool> m_buttonEnabled;
+    QList<bool> m_buttonAvailable;
     QHash<QString, QAction *> m_items;
 };
 

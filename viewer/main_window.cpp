@@ -1,5 +1,6 @@
 #include "viewer/main_window.h"
 
+#include "core/file_name_manupulator.h"
 #include "core/min_size_hook.h"
 #include "core/program.h"
 #include "core/shell_routines.h"
@@ -99,19 +100,16 @@ void Form1::buildToolbar()
     m_toolbar->setFloatable(false);
     m_toolbar->setAutoFillBackground(true);
     m_toolbar->setFixedHeight(ListTop);
-    // Only the commands that the program carries out are offered; the others
-    // keep their state in the command set for the windows that read it.
+    // The buttons whose commands the program carries out; the others show
+    // disabled until their windows exist.
     static const QList<int> working = {4, 5, 6, 25, 26, 31};
-    bool groupOpen = false;
     for (const ToolbarButtonSpec &spec : CommandSet::toolbarButtons()) {
         if (!spec.tooltip) {
-            if (groupOpen)
-                m_toolbar->addSeparator();
-            groupOpen = false;
-        } else if (working.contains(spec.index)) {
-            m_toolbar->addAction(m_commands->button(spec.index));
-            groupOpen = true;
+            m_toolbar->addSeparator();
+            continue;
         }
+        m_toolbar->addAction(m_commands->button(spec.index));
+        m_commands->setButtonAvailable(spec.index, working.contains(spec.index));
     }
 }
 
@@ -177,19 +175,22 @@ void Form1::applyStoredSettings()
     progress(13);
     texts.left = read("Window Left");
     const WindowSettings s = parseWindowSettings(texts);
-    // Sizes are stored without the window system's frame, positions at its corner.
+    // Sizes are stored without the window system's frame, positions at its
+    // corner; a size larger than the screen's work area is cut to it.
     QSize size = this->size();
     if (s.width)
         size.setWidth(int(wholeNumber(twipsToPixels(*s.width))));
     if (s.height)
         size.setHeight(int(wholeNumber(twipsToPixels(*s.height))));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
     resize(size);
     if (s.slideInterval)
         m_timer1->setInterval(*s.slideInterval);
     if (s.backColor)
         m_surface->setBackColor(colorFromNumber(*s.backColor));
     if (s.inDir)
-        CurrentFolder = *s.inDir;
+        CurrentFolder = FileNames.AddSlashWithPath(*s.inDir);
     QPoint corner = pos();
     if (s.top)
         corner.setY(int(wholeNumber(twipsToPixels(*s.top))));
@@ -226,21 +227,25 @@ void Form1::changeEvent(QEvent *event)
 void Form1::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    if (windowState() == Qt::WindowNoState)
+        m_normalPlace = QRect(pos(), size());
+}
+
+void Form1::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (windowState() == Qt::WindowNoState)
+        m_normalPlace = QRect(pos(), size());
 }
 
 void Form1::Form_Resize()
 {
     if (windowState() & Qt::WindowMinimized) {
-        if (m_timer1->isEnabled()) {
-            MTrun_Click();
-            m_slidePausedByMinimize = 1;
-        }
+        if (!m_minimizePause)
+            m_minimizePause = std::make_unique<SlideShowPause>(this);
         return;
     }
-    if (m_slidePausedByMinimize == 1) {
-        MTrun_Click();
-        m_slidePausedByMinimize = 0;
-    }
+    m_minimizePause.reset();
     layoutControls();
     m_surface->Cls();
     if (m_picture2.isEmpty())
@@ -278,12 +283,12 @@ void Form1::Form_QueryUnload()
     HKEY key = 0;
     if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, SettingsKey, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
         return;
-    // The normal geometry, also when the window is maximised or minimised.
-    const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    const QPoint corner = isMaximized() || isMinimized() ? normal.topLeft() : pos();
+    // The normal place and size, also when the window is maximised or minimised.
+    const QRect normal = windowState() == Qt::WindowNoState || m_normalPlace.isNull() ? QRect(pos(), size())
+                                                                                      : m_normalPlace;
     const auto values = windowSettingsToStore(
         pixelsToTwips(normal.width()), pixelsToTwips(normal.height()), m_timer1->interval(),
-        colorNumber(m_surface->backColor()), pixelsToTwips(corner.y()), pixelsToTwips(corner.x()), CurrentFolder);
+        colorNumber(m_surface->backColor()), pixelsToTwips(normal.y()), pixelsToTwips(normal.x()), CurrentFolder);
     for (const auto &[name, text] : values)
         RegSetValueEx(key, name, REG_SZ, stringValue(text));
     RegCloseKey(key);

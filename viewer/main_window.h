@@ -5,7 +5,11 @@
 #include <QMainWindow>
 #include <QPixmap>
 
+#include <QPointer>
+
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QToolBar;
 class QFrame;
@@ -23,6 +27,8 @@ struct Placement;
 // The main viewer window: the file list at the right, the picture drawn on the
 // window's own surface, the toolbar, the status bar and the menus. Other
 // windows use only its public members.
+class SlideShowPause;
+
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -100,6 +106,7 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -124,7 +131,17 @@ private:
     // Loading.
     void File1_Click();
     void LoadSelectedFile();
-    Picture loadPicturePath(const QString &path);
+    void loadSelectedFileGuarded();
+    void picSubGuarded();
+    // A container is decoded first (it may ask for its password), so that
+    // the load time counts only the picture.
+    struct LoadSource {
+        QString path;
+        std::optional<QByteArray> decoded;
+    };
+    LoadSource loadSource(const QString &path);
+    Picture loadPicture(const LoadSource &source);
+    void afterLoad();
     void BeginLoadTiming();
     void EndLoadTiming();
     void ShowFileIcon(const QString &path);
@@ -157,16 +174,20 @@ private:
 
     bool m_kyvMode = false;
     qint16 m_commandLineDone = 0;
-    qint16 m_slidePausedByMinimize = 0;
     bool m_windowedFullScreen = false;
     qint64 m_fileSizeKB = 0;
     qint16 m_suppressListClick = 0;
     qint64 m_loadStartTick = 0;
     double m_loadSeconds = 0;
     bool m_loading = false;
+    bool m_listLoadPending = false;
     int m_loadCount = 0;
     bool m_closing = false;
     QString m_caption;
+    // The frame corner and the size of the window in its normal state, kept
+    // while it is maximised or minimised.
+    QRect m_normalPlace;
+    std::unique_ptr<SlideShowPause> m_minimizePause;
 };
 
 // Stops a running slide show for as long as a window needs, and starts again
@@ -180,7 +201,7 @@ public:
     bool paused() const { return m_paused; }
 
 private:
-    Form1 *m_main = nullptr;
+    QPointer<Form1> m_main;
     bool m_paused = false;
 };
 

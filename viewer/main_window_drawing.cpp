@@ -7,10 +7,10 @@
 #include "viewer/command_set.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
+#include "viewer/picture_drawing.h"
 #include "viewer/placement.h"
 #include "viewer/status_bar.h"
 
-#include <QPainter>
 #include <QToolBar>
 
 namespace tervolo {
@@ -60,26 +60,10 @@ void Form1::applyPlacement(const Placement &placement)
     }
 }
 
-// Copies the picture into a destination rectangle; only the part that lies on
-// the surface is scaled, so 400% of a large picture costs no more than 100%.
 void Form1::drawAt(const QRectF &target)
 {
-    if (m_picture2.isEmpty() || target.isEmpty())
-        return;
-    QImage &canvas = m_surface->canvas();
-    const QRectF visible = target.intersected(QRectF(canvas.rect()));
-    if (visible.isEmpty())
-        return;
-    const double sx = m_picture2.width() / target.width();
-    const double sy = m_picture2.height() / target.height();
-    const QRectF source((visible.x() - target.x()) * sx, (visible.y() - target.y()) * sy, visible.width() * sx,
-                        visible.height() * sy);
-    QPainter painter(&canvas);
-    // Shrunk pictures are filtered; enlarged ones keep crisp pixels.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, sx > 1 || sy > 1);
-    m_picture2.draw(painter, visible, source);
-    painter.end();
-    m_surface->drawn();
+    if (drawPictureOnto(m_surface->canvas(), m_picture2, target))
+        m_surface->drawn();
 }
 
 void Form1::RedrawPictureAt(int left, int top)

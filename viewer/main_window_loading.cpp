@@ -19,6 +19,7 @@
 #include "viewer/status_texts.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFileInfo>
 
 namespace tervolo {
@@ -65,31 +66,59 @@ bool animateGifs()
 
 void Form1::File1_Click()
 {
-    if ((keepZoomOnce() == 1 || m_file1->isVisibleTo(this)) && m_suppressListClick == 0)
-        LoadSelectedFile();
+    if ((keepZoomOnce() == 1 || m_file1->isVisibleTo(this)) && m_suppressListClick == 0) {
+        // A selection that moves while a load runs is shown once that load is done.
+        if (m_loading)
+            m_listLoadPending = true;
+        else
+            LoadSelectedFile();
+    }
 }
 
-Picture Form1::loadPicturePath(const QString &path)
+Form1::LoadSource Form1::loadSource(const QString &path)
 {
-    if (m_kyvMode) {
-        if (const auto decoded = decodeKyvForViewing(path))
-            return LoadPictureFromBytes(*decoded);
+    if (m_kyvMode)
+        return {path, decodeKyvForViewing(path)};
+    return {path, std::nullopt};
+}
+
+Picture Form1::loadPicture(const LoadSource &source)
+{
+    return source.decoded ? LoadPictureFromBytes(*source.decoded) : LoadPicture(source.path);
+}
+
+void Form1::afterLoad()
+{
+    if (m_listLoadPending) {
+        m_listLoadPending = false;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_loading)
+                LoadSelectedFile();
+        });
     }
-    return LoadPicture(path);
 }
 
 void Form1::LoadSelectedFile()
 {
     if (m_loading)
         return;
-    const LoadGuard guard(m_loading);
+    {
+        const LoadGuard guard(m_loading);
+        loadSelectedFileGuarded();
+    }
+    afterLoad();
+}
+
+void Form1::loadSelectedFileGuarded()
+{
     UpdateNavigationCommands();
     bool zoomSettled = false;
     try {
         CurrentFile = CurrentFolder + m_file1->FileName();
         m_surface->Cls();
+        const LoadSource source = loadSource(CurrentFile);
         BeginLoadTiming();
-        m_picture2 = loadPicturePath(CurrentFile);
+        m_picture2 = loadPicture(source);
         m_timer3->setInterval(0);
         EndLoadTiming();
         ShowFileIcon(CurrentFile);
@@ -101,7 +130,6 @@ void Form1::LoadSelectedFile()
         showFileSize(CurrentFile);
         setViewCommandsAfterLoad();
         T_F1(true);
-        enableFolderCommands();
         closingBlock();
     } catch (const RuntimeError &error) {
         loadErrorPath(error.number(), error.description(), zoomSettled);
@@ -139,6 +167,9 @@ void Form1::loadErrorPath(int number, const QString &description, bool zoomSettl
 
 void Form1::closingBlock()
 {
+    // A folder is on show from the first click on: refreshing and reloading
+    // it need no Open command first.
+    enableFolderCommands();
     setCaption(CurrentFile);
     m_statusBar->setPanelText(1, positionPanelText(m_file1->ListIndex(), m_file1->ListCount()));
     m_statusBar->setPanelText(2, extensionPanelText(m_file1->FileName()));
@@ -149,7 +180,15 @@ void Form1::Pic_sub()
 {
     if (m_loading || m_file1->ListCount() < 1)
         return;
-    const LoadGuard guard(m_loading);
+    {
+        const LoadGuard guard(m_loading);
+        picSubGuarded();
+    }
+    afterLoad();
+}
+
+void Form1::picSubGuarded()
+{
     try {
         m_surface->Cls();
         CurrentFile = CurrentFolder + m_file1->FileName();
@@ -165,8 +204,9 @@ void Form1::Pic_sub()
             File_not_found();
         } else {
             ShowFileIcon(CurrentFile);
+            const LoadSource source = loadSource(CurrentFile);
             BeginLoadTiming();
-            m_picture2 = loadPicturePath(CurrentFile);
+            m_picture2 = loadPicture(source);
             m_timer3->setInterval(0);
             EndLoadTiming();
             Select_sub();

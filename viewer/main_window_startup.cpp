@@ -79,14 +79,14 @@ void Form1::openCommandLineFile()
     CurrentFolder = FileNames.GetFilePath(path);
     m_file1->setPath(CurrentFolder);
     try {
+        const LoadSource source = loadSource(path);
         BeginLoadTiming();
-        m_picture2 = loadPicturePath(path);
+        m_picture2 = loadPicture(source);
         EndLoadTiming();
         ShowFileIcon(path);
     } catch (const RuntimeError &error) {
         // The window stays open and empty; the user can pick another file.
         m_picture2 = Picture();
-        m_kyvMode = false;
         m_statusBar->setPanelText(6, error.description());
         MsgBox(error.description(), vbCritical, QStringLiteral("Error on opening file"));
         return;

@@ -30,8 +30,9 @@ Placement fit(const QSizeF &pic, const ViewGeometry &view)
     const double SH = view.surface.height();
     const double usableHeight = SH - view.toolbarHeight - view.statusBarHeight - 20;
     const double usableWidth = SW - view.listWidth - 50;
-    const double heightRatio = usableHeight > 0 ? pic.height() / usableHeight : 0;
-    const double widthRatio = usableWidth > 0 ? pic.width() / usableWidth : 0;
+    const bool room = usableHeight > 0 && usableWidth > 0;
+    const double heightRatio = room ? pic.height() / usableHeight : 0;
+    const double widthRatio = room ? pic.width() / usableWidth : 0;
     const double ratio = heightRatio > widthRatio ? heightRatio : widthRatio;
     const double centre = (SW - view.listWidth) / 2;
     Placement p;

@@ -30,7 +30,7 @@ TEST(RegistryStrings, DropTheTerminatingNul)
     storeRaw(QStringLiteral("empty"), QString(), QByteArray("", 1));
     storeRaw(QStringLiteral("bare"), QString(), QByteArray("abc"));
     const std::pair<const char *, const char *> cases[] = {
-        {".jpg", "jpegfile"}, {"one", "x"}, {"empty", ""}, {"bare", "ab"}, {"missing", ""},
+        {".jpg", "jpegfile"}, {"one", "x"}, {"empty", ""}, {"bare", "abc"}, {"missing", ""},
     };
     for (const auto &[key, text] : cases) {
         EXPECT_EQ(OpenKeyGetString(HKEY_CLASSES_ROOT, QString::fromLatin1(key), QString()), QString::fromLatin1(text))
@@ -80,6 +80,18 @@ TEST_F(RunFileTest, ADocumentWithoutAProgramIsReported)
     RunFile(nullptr, QStringLiteral("/tmp/some file.xyz"), QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return prompts.pending() == 0; }, 5000));
     EXPECT_EQ(test::readFile(bin.filePath(QStringLiteral("seen"))).trimmed(), QByteArray("/tmp/some file.xyz"));
+}
+
+TEST_F(RunFileTest, AnExecutablePictureIsStillADocument)
+{
+    fakeOpener(0);
+    const QString picture = bin.filePath(QStringLiteral("usb-stick.jpg"));
+    test::writeFile(picture, QByteArray::fromHex("ffd8ffe0"));
+    QFile::setPermissions(picture, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    RunFile(nullptr, picture, QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(bin.filePath(QStringLiteral("seen"))); }, 5000));
+    EXPECT_EQ(test::readFile(bin.filePath(QStringLiteral("seen"))).trimmed(), QFile::encodeName(picture));
+    QTest::qWait(50);
 }
 
 TEST_F(RunFileTest, ADocumentThatOpensSaysNothing)

@@ -163,6 +163,16 @@ TEST_F(StartupScreen, EnterOnTheCheckBoxStartsOnceAndLeavesItAlone)
     EXPECT_EQ(program->mainWindow(), first);
 }
 
+TEST_F(StartupScreen, OnlyOkLeavesIt)
+{
+    program = std::make_unique<Program>(QStringList());
+    ASSERT_TRUE(program->Main());
+    Form2 *screen = program->startupScreen();
+    EXPECT_FALSE(screen->close());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(program->mainWindow(), nullptr);
+}
+
 TEST_F(StartupScreen, TickedBoxIsStoredWhenTheMainWindowCloses)
 {
     program = std::make_unique<Program>(QStringList());

@@ -6,9 +6,12 @@
 #include "support/test_environment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace tervolo {
 namespace {
@@ -54,10 +57,18 @@ TEST(PictureLoader, FailuresCarryTheirErrorNumbers)
     QTemporaryDir dir;
     test::writeFile(dir.filePath(QStringLiteral("png-named.bmp")), test::pictureBytes("png", {4, 4}, Qt::red));
     QDir().mkdir(dir.filePath(QStringLiteral("folder.jpg")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.jpg"))).constData(), 0600), 0);
+    QFile huge(dir.filePath(QStringLiteral("huge.bmp")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write("BM");
+    ASSERT_TRUE(huge.resize(qint64(1) << 40)); // sparse: a terabyte that takes no room
+    huge.close();
     const std::pair<QString, int> cases[] = {
         {dir.filePath(QStringLiteral("missing.jpg")), ErrFileNotFound},
         {dir.filePath(QStringLiteral("missing-folder/a.jpg")), ErrFileNotFound},
         {dir.filePath(QStringLiteral("folder.jpg")), ErrPathFileAccess},
+        {dir.filePath(QStringLiteral("pipe.jpg")), ErrPathFileAccess},
+        {dir.filePath(QStringLiteral("huge.bmp")), ErrOutOfMemory},
         {dir.filePath(QStringLiteral("png-named.bmp")), ErrInvalidPicture},
         {test::dataPath(QStringLiteral("broken/text-named.jpg")), ErrInvalidPicture},
         {test::dataPath(QStringLiteral("broken/empty.bmp")), ErrInvalidPicture},

@@ -1,5 +1,6 @@
 #include "viewer/main_window.h"
 
+#include "container/kyv_viewing.h"
 #include "core/program.h"
 #include "platform/file_list_box.h"
 #include "platform/folders.h"
@@ -18,7 +19,9 @@
 #include <QDir>
 
 #include <cmath>
+#include <utility>
 #include <QFile>
+#include <QTest>
 
 namespace tervolo {
 namespace {
@@ -160,6 +163,39 @@ TEST_F(Loading, HiddenListClicksLoadOnlyWhenAskedToKeepTheZoom)
     EXPECT_EQ(form.loadCount(), loads + 1);
     EXPECT_EQ(form.ZoomLevel, 3);
     EXPECT_EQ(program->KeepZoomOnce, 0);
+}
+
+TEST_F(Loading, NothingLoadsInsideALoad)
+{
+    folderOf({QStringLiteral("1.kyv"), QStringLiteral("2.kyv"), QStringLiteral("3.kyv")});
+    Form1 *form = nullptr;
+    int decodes = 0;
+    bool armed = false;
+    // The decoder stands in for the password question, during which timer
+    // ticks, keys and other windows may call in.
+    setKyvViewDecoder([&](const QString &) -> std::optional<QByteArray> {
+        ++decodes;
+        if (std::exchange(armed, false)) {
+            const int index = form->File1().ListIndex();
+            form->Timer1_Timer();
+            form->MTnext_Click();
+            form->MTpre_Click();
+            form->Pic_sub();
+            EXPECT_EQ(form->File1().ListIndex(), index);
+            form->File1().setListIndex(2);
+        }
+        return test::pictureBytes("bmp", {8, 8}, Qt::red);
+    });
+    form = &startMainWindow({picturePath(QStringLiteral("1.kyv"))});
+    form->Form_Activate();
+    const int before = decodes;
+    armed = true;
+    form->File1().setListIndex(1);
+    EXPECT_EQ(decodes, before + 1) << "no second load inside the first";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->CurrentFile.endsWith(QStringLiteral("3.kyv")); }, 2000))
+        << "the selection that moved meanwhile is shown afterwards";
+    EXPECT_EQ(form->StatusBar1().panelText(3), QStringLiteral("3.kyv"));
+    setKyvViewDecoder(nullptr);
 }
 
 class Navigation : public test::ProgramFixture {

@@ -72,7 +72,7 @@ TEST_F(MainWindowSettings, EachStoredValueAppliesWhenItParses)
     storeSetting("Back color", QStringLiteral("255"));
     storeSetting("Window Top", QStringLiteral("1500"));
     storeSetting("Window Left", QStringLiteral("-30"));
-    storeSetting("InDir", pictures);
+    storeSetting("InDir", pictures.chopped(1)); // without its "/"
     Form1 &form = startMainWindow();
     EXPECT_EQ(form.width(), 600);
     EXPECT_EQ(form.Timer1().interval(), 1000) << "interval 0 keeps the design's 1000";
@@ -122,11 +122,14 @@ TEST_F(MainWindowSettings, AMaximisedWindowSavesItsNormalGeometry)
 {
     Form1 &form = startMainWindow();
     form.resize(500, 400);
+    form.move(20, 40);
     form.showMaximized();
     form.close();
     const auto values = storedSettings();
     const std::map<QString, QByteArray> byName(values.begin(), values.end());
     EXPECT_EQ(byName.at(QStringLiteral("Window Width")), QByteArray("7500", 5));
+    EXPECT_EQ(byName.at(QStringLiteral("Window Left")), QByteArray("300", 4));
+    EXPECT_EQ(byName.at(QStringLiteral("Window Top")), QByteArray("600", 4));
 }
 
 class CommandLine : public test::ProgramFixture {};

@@ -80,9 +80,10 @@ TEST(Placement, FitShrinksLeftOfTheList)
 TEST(Placement, NoUsableRoomDrawsUnshrunk)
 {
     for (const QSizeF surface : {QSizeF(179, 400), QSizeF(800, 70), QSizeF(100, 50), QSizeF(0, 0)}) {
-        const auto p = placePicture(4, {300, 200}, ViewGeometry{surface, 129, 28, 22});
+        // 700 x 200 is wider than any usable width here.
+        const auto p = placePicture(4, {700, 200}, ViewGeometry{surface, 129, 28, 22});
         ASSERT_TRUE(p);
-        EXPECT_EQ(p->whole.size(), QSize(300, 200)) << surface.width() << "x" << surface.height();
+        EXPECT_EQ(p->whole.size(), QSize(700, 200)) << surface.width() << "x" << surface.height();
         EXPECT_EQ(*p->zoomText, QStringLiteral("100%"));
     }
 }

@@ -1,0 +1,72 @@
+#include "platform/file_list_box.h"
+
+#include "support/test_environment.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tervolo {
+namespace {
+
+class FileList : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *name : {"b.JPG", "a.jpg", "C.gif", "notes.txt", ".hidden.jpg", "d.Bmp", "star*.jpg"})
+            test::writeFile(dir.filePath(QString::fromLatin1(name)), "x");
+        list.setPattern(QStringLiteral("*.bmp;*.jpg;*.gif"));
+        list.setPath(dir.path());
+        list.resize(150, 300);
+        list.show();
+    }
+    QTemporaryDir dir;
+    FileListBox list;
+};
+
+TEST_F(FileList, MatchesPatternsWithoutRegardToCaseAndSortsOnce)
+{
+    EXPECT_EQ(list.entries(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPG"), QStringLiteral("C.gif"),
+                                          QStringLiteral("d.Bmp"), QStringLiteral("star*.jpg")}));
+    EXPECT_EQ(list.findName(QStringLiteral("b.JPG")), 1);
+    EXPECT_EQ(list.findName(QStringLiteral("B.jpg")), 1);
+    EXPECT_EQ(list.findName(QStringLiteral("b")), -1) << "no prefix search";
+    EXPECT_EQ(list.findName(QStringLiteral("star*.jpg")), 4);
+    list.setPattern(QString());
+    EXPECT_EQ(list.ListCount(), 6) << "no pattern lists every file but dot files";
+}
+
+TEST_F(FileList, AssigningTheIndexClicksOnceForEachEntryAndNeverForNone)
+{
+    QSignalSpy clicks(&list, &FileListBox::Click);
+    list.setListIndex(2);
+    list.setListIndex(2);
+    list.setListIndex(-1);
+    list.setListIndex(99);
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(list.FileName(), QString());
+}
+
+TEST_F(FileList, TheHighlightAlwaysFollowsTheIndex)
+{
+    QSignalSpy clicks(&list, &FileListBox::Click);
+    list.setListIndex(0);
+    QTest::keyClicks(&list, QStringLiteral("c"));
+    EXPECT_EQ(list.ListIndex(), 2) << "typing selects through the index";
+    EXPECT_EQ(list.currentRow(), 2);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 3);
+    const QPoint onFirst = list.visualItemRect(list.item(0)).center();
+    QTest::mouseClick(list.viewport(), Qt::RightButton, {}, onFirst);
+    EXPECT_EQ(list.ListIndex(), 3) << "the right button does not select";
+    EXPECT_EQ(list.currentRow(), 3);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, onFirst);
+    EXPECT_EQ(list.ListIndex(), 0);
+    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_EQ(clicks.count(), 4);
+}
+
+} // namespace
+} // namespace tervolo
