@@ -91,6 +91,29 @@ TEST_F(Loading, AMarkedPixelLandsWhereThePlacementPutsIt)
     EXPECT_DOUBLE_EQ(program->DisplayScale, 4);
 }
 
+TEST_F(Loading, DrawingsShowAtEveryZoomLevel)
+{
+    QTemporaryDir dir;
+    // A blue square in the middle of a placeable WMF of 96 x 96 pixels.
+    test::writeFile(dir.filePath(QStringLiteral("page.wmf")),
+                    test::readFile(test::dataPath(QStringLiteral("metafile/blue-square.wmf"))));
+    Form1 &form = onFolder(dir.path());
+    form.File1().setListIndex(0);
+    ASSERT_TRUE(form.Picture2().isMetafile()) << form.StatusBar1().panelText(6).toStdString();
+    for (int level : {1, 2, 3, 4, 5, 6}) {
+        form.ZoomLevel = qint16(level);
+        form.surface().Cls();
+        form.Select_sub();
+        const auto placement = placePicture(level, QSizeF(form.Picture2().size()),
+                                            ViewGeometry{QSizeF(form.surface().size()), 129, 28, 22});
+        ASSERT_TRUE(placement);
+        const QImage &canvas = form.surface().canvas();
+        const QPoint centre = placement->whole.center();
+        EXPECT_EQ(canvas.pixelColor(centre), QColor(Qt::blue)) << "level " << level;
+        EXPECT_EQ(canvas.pixelColor(placement->whole.topLeft() + QPoint(1, 1)), QColor(Qt::white)) << "level " << level;
+    }
+}
+
 struct FailureCase {
     const char *name;
     const char *fixture; // file in tests/data/broken, or nullptr for a file that has gone
