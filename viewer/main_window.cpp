@@ -122,14 +122,13 @@ void Form1::load()
     progress(3);
     m_image2->setCursor(customPointer(24));
     m_file1->setCursor(customPointer(25));
-    // Button images: button -> image, in the order the loading window counts them.
-    const int images[][2] = {{1, 1}, {2, 2}, {4, 3}, {5, 4}, {6, 5}, {8, 6}, {9, 7}, {10, 8}, {12, 9},
-                             {14, 10}, {15, 11}, {16, 12}, {18, 13}, {20, 14}, {21, 15}, {23, 16},
-                             {25, 17}, {26, 18}, {28, 19}, {29, 23}, {31, 20}};
+    // The button images; the loading window moves on after every fifth.
     int given = 0;
-    for (const auto &[button, image] : images) {
-        m_commands->button(button)->setIcon(toolbarIcon(image));
-        if (++given == 5 || given == 10 || given == 15)
+    for (const ToolbarButtonSpec &spec : CommandSet::toolbarButtons()) {
+        if (spec.image == 0)
+            continue;
+        m_commands->button(spec.index)->setIcon(toolbarIcon(spec.image));
+        if (++given % 5 == 0 && given <= 15)
             progress(3 + given / 5);
     }
     progress(7);
