@@ -1,10 +1,13 @@
 #include "core/help_window.h"
 
+#include "core/window_geometry.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -83,6 +86,9 @@ HelpWindow::HelpWindow(QWidget *parent)
     // soon as the reader moves on.
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] { setNote(QString()); });
 
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
     m_browser->setFocus();
     setMinimumSize(360, 280);
     resize(preferredSize(this));
@@ -134,6 +140,8 @@ void HelpWindow::bringToFront()
         handle->setTransientParent(owner ? owner->window()->windowHandle() : nullptr);
     }
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (!isVisible())
+        centerOnScreen(*this);
     show();
     raise();
     activateWindow();

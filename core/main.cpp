@@ -2,6 +2,7 @@
 #include "viewer/resource_pictures.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 int main(int argc, char **argv)
 {
@@ -15,7 +16,18 @@ int main(int argc, char **argv)
     QApplication::setDesktopFileName(QStringLiteral("tervolo"));
     QApplication::setWindowIcon(tervolo::applicationIcon());
 
-    tervolo::Program program(QApplication::arguments().mid(1));
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (arguments == QStringList{QStringLiteral("--help")} || arguments == QStringList{QStringLiteral("-h")}) {
+        QTextStream(stdout) << "Usage: tervix [FILE]\n"
+                               "Shows FILE (a .bmp, .ico, .cur, .gif, .jpg, .jpe, .wmf or .emf file) and\n"
+                               "lists the pictures of its folder. Without FILE, the folder of the last session.\n";
+        return 0;
+    }
+    if (arguments == QStringList{QStringLiteral("--version")}) {
+        QTextStream(stdout) << "tervix " << QApplication::applicationVersion() << '\n';
+        return 0;
+    }
+    tervolo::Program program(arguments);
     if (!program.Main())
         return 1;
     return QApplication::exec();

@@ -138,6 +138,12 @@ void FileListBox::keyPressEvent(QKeyEvent *event)
     case Qt::Key_End: target = ListCount() - 1; break;
     case Qt::Key_PageUp: target = qMax(0, m_listIndex - page); break;
     case Qt::Key_PageDown: target = qMin(ListCount() - 1, m_listIndex + page); break;
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        // The window's keys step through the pictures; the list must not
+        // select its current row behind ListIndex's back.
+        event->ignore();
+        return;
     default: QListWidget::keyPressEvent(event); return;
     }
     if (ListCount() > 0 && target != m_listIndex)

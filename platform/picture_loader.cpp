@@ -56,6 +56,20 @@ QByteArray readWholeFile(const QString &path)
     return bytes;
 }
 
+int largestImage(QImageReader &reader)
+{
+    int best = 0;
+    qint64 bestArea = -1;
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+        const QSize size = reader.size();
+        if (qint64(size.width()) * size.height() > bestArea) {
+            bestArea = qint64(size.width()) * size.height();
+            best = i;
+        }
+    }
+    return best;
+}
+
 QImage decodeRaster(const QByteArray &bytes)
 {
     QBuffer buffer;
@@ -66,6 +80,9 @@ QImage decodeRaster(const QByteArray &bytes)
     reader.setAutoTransform(true);
     if (!reader.canRead() || !isShownFormat(reader.format()))
         throw RuntimeError(ErrInvalidPicture);
+    // An icon file holds several sizes; the largest shows best.
+    if ((reader.format() == "ico" || reader.format() == "cur") && reader.imageCount() > 1)
+        reader.jumpToImage(largestImage(reader));
     const QSize fromHeader = declaredPictureSize(bytes);
     const QSize declared = fromHeader.isValid() ? fromHeader : reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels)

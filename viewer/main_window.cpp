@@ -1,6 +1,7 @@
 #include "viewer/main_window.h"
 
 #include "core/file_name_manupulator.h"
+#include "core/help_window.h"
 #include "core/min_size_hook.h"
 #include "core/program.h"
 #include "core/shell_routines.h"
@@ -16,6 +17,7 @@
 #include "viewer/status_bar.h"
 #include "viewer/window_settings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -88,6 +90,10 @@ void Form1::buildControls()
     connect(m_timer1, &FormTimer::timeout, this, &Form1::Timer1_Timer);
     connect(m_surface, &DrawingSurface::resized, this, &Form1::Form_Resize);
     connect(m_commands, &CommandSet::buttonClicked, this, &Form1::Toolbar1_ButtonClick);
+    // F1 opens the help contents, as the Help menu's item does.
+    QAction *help = m_commands->item(QStringLiteral("MHT"));
+    addAction(help);
+    connect(help, &QAction::triggered, this, [] { ShowHelpTopic(QString()); });
     qApp->installEventFilter(this);
 }
 

@@ -159,6 +159,7 @@ private:
     // Slide show.
     void setSlideShow(bool on);
     void setNavigationButtons(bool previous, bool next);
+    void showEmptyFolder();
 
     CommandSet *m_commands = nullptr;
     DrawingSurface *m_surface = nullptr;

@@ -57,11 +57,6 @@ void clearKeepZoomOnce()
         Program::current().KeepZoomOnce = 0;
 }
 
-bool animateGifs()
-{
-    return Program::exists() && Program::current().switches.AnimateGifSwitch == 1;
-}
-
 } // namespace
 
 void Form1::File1_Click()
@@ -115,7 +110,6 @@ void Form1::loadSelectedFileGuarded()
     bool zoomSettled = false;
     try {
         CurrentFile = CurrentFolder + m_file1->FileName();
-        m_surface->Cls();
         const LoadSource source = loadSource(CurrentFile);
         BeginLoadTiming();
         m_picture2 = loadPicture(source);
@@ -126,6 +120,8 @@ void Form1::loadSelectedFileGuarded()
             ZoomLevel = 4;
         clearKeepZoomOnce();
         zoomSettled = true;
+        // The old picture stays on show until the new one is ready to draw.
+        m_surface->Cls();
         Select_sub();
         showFileSize(CurrentFile);
         setViewCommandsAfterLoad();
@@ -139,10 +135,9 @@ void Form1::loadSelectedFileGuarded()
 void Form1::loadErrorPath(int number, const QString &description, bool zoomSettled)
 {
     m_statusBar->setPanelText(6, description);
-    if (animateGifs()) {
-        m_timer3->setInterval(0);
-        m_surface->Cls();
-    }
+    m_statusBar->setPanelText(5, QString());
+    m_timer3->setInterval(0);
+    m_surface->Cls();
     m_picture2 = Picture();
     m_statusBar->setPanelText(4, QString());
     if (number == ErrFileNotFound) {
@@ -190,16 +185,14 @@ void Form1::Pic_sub()
 void Form1::picSubGuarded()
 {
     try {
-        m_surface->Cls();
         CurrentFile = CurrentFolder + m_file1->FileName();
         if (!FileNames.FileExists(CurrentFile)) {
             m_picture2 = Picture();
             m_statusBar->setPanelPicture(3, QPixmap());
-            if (animateGifs()) {
-                m_timer3->setInterval(0);
-                m_surface->Cls();
-            }
+            m_timer3->setInterval(0);
+            m_surface->Cls();
             m_statusBar->setPanelText(4, QString());
+            m_statusBar->setPanelText(5, QString());
             m_statusBar->setPanelText(6, QStringLiteral("File not found"));
             File_not_found();
         } else {
@@ -209,6 +202,7 @@ void Form1::picSubGuarded()
             m_picture2 = loadPicture(source);
             m_timer3->setInterval(0);
             EndLoadTiming();
+            m_surface->Cls();
             Select_sub();
             setViewCommandsAfterLoad();
             T_F1(true);
@@ -226,10 +220,9 @@ void Form1::picSubGuarded()
 void Form1::picSubErrorPath(const QString &description)
 {
     m_statusBar->setPanelText(6, description);
-    if (animateGifs()) {
-        m_timer3->setInterval(0);
-        m_surface->Cls();
-    }
+    m_statusBar->setPanelText(5, QString());
+    m_timer3->setInterval(0);
+    m_surface->Cls();
     m_picture2 = Picture();
     DisableViewCommands();
     closingBlock();

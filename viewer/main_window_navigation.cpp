@@ -4,8 +4,12 @@
 #include "platform/file_list_box.h"
 #include "platform/form_timer.h"
 #include "viewer/command_set.h"
+#include "viewer/drawing_surface.h"
+#include "viewer/status_bar.h"
+#include "viewer/status_texts.h"
 
 #include <QAction>
+#include <QPixmap>
 
 namespace tervolo {
 
@@ -60,6 +64,8 @@ void Form1::Mref_Click()
         m_file1->setListIndex(0);
         if (!m_file1->isVisibleTo(this))
             Pic_sub();
+    } else {
+        showEmptyFolder();
     }
     m_commands->setButtonEnabled(4, false);
     m_commands->setItemEnabled(QStringLiteral("MTpre"), false);
@@ -71,6 +77,21 @@ void Form1::Mref_Click()
 }
 
 void Form1::Mload_Click() { Pic_sub(); }
+
+// A folder refreshed to nothing shows nothing: no picture of a file that has
+// gone, and no commands for it.
+void Form1::showEmptyFolder()
+{
+    m_picture2 = Picture();
+    m_surface->Cls();
+    File_not_found();
+    for (int panel : {2, 3, 4, 5, 6})
+        m_statusBar->setPanelText(panel, QString());
+    m_statusBar->setPanelPicture(3, QPixmap());
+    m_statusBar->setPanelText(1, positionPanelText(-1, 0));
+    m_commands->setButtonEnabled(26, false);
+    m_commands->setItemEnabled(QStringLiteral("Mload"), false);
+}
 
 void Form1::MTrun_Click()
 {

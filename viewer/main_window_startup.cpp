@@ -85,10 +85,12 @@ void Form1::openCommandLineFile()
         EndLoadTiming();
         ShowFileIcon(path);
     } catch (const RuntimeError &error) {
-        // The window stays open and empty; the user can pick another file.
+        // The window stays open on the file's folder, with the file selected
+        // as if it had been clicked, so its error stays in the status bar and
+        // the user can go on from there.
         m_picture2 = Picture();
-        m_statusBar->setPanelText(6, error.description());
         MsgBox(error.description(), vbCritical, QStringLiteral("Error on opening file"));
+        m_file1->setListIndex(m_file1->findName(path.mid(CurrentFolder.size())));
         return;
     }
     m_surface->Cls();

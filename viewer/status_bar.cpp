@@ -13,7 +13,7 @@ struct PanelDesign {
 };
 
 constexpr PanelDesign Panels[PanelStatusBar::PanelCount] = {
-    {64, "Total Image file in the folder"},
+    {96, "Total Image file in the folder"},
     {40, "File pattern"},
     {0, "File name"},
     {84, "File size (approx.)"},
@@ -22,9 +22,25 @@ constexpr PanelDesign Panels[PanelStatusBar::PanelCount] = {
     {72, nullptr},
 };
 
-QLabel *sunkenLabel(QWidget *parent)
+// A panel keeps its design width while there is room and gives way evenly
+// when the window is narrow, its text cut at its edge rather than drawn over
+// its neighbour.
+class Panel : public QLabel {
+public:
+    Panel(QWidget *parent, int width) : QLabel(parent), m_width(width)
+    {
+        setSizePolicy(width > 0 ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return {m_width > 0 ? m_width : 120, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {8, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int m_width;
+};
+
+QLabel *sunkenLabel(QWidget *parent, int width = 0)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Panel(parent, width);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText);
     label->setMargin(1);
@@ -44,13 +60,9 @@ PanelStatusBar::PanelStatusBar(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(2);
     for (const PanelDesign &design : Panels) {
-        QLabel *panel = sunkenLabel(m_panelRow);
+        QLabel *panel = sunkenLabel(m_panelRow, design.width);
         if (design.toolTip)
             panel->setToolTip(QString::fromLatin1(design.toolTip));
-        if (design.width > 0)
-            panel->setFixedWidth(design.width);
-        else
-            panel->setMinimumWidth(60);
         row->addWidget(panel, design.width > 0 ? 0 : 1);
         m_panels << panel;
     }
