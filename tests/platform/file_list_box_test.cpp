@@ -52,6 +52,9 @@ TEST_F(FileList, AssigningTheIndexClicksOnceForEachEntryAndNeverForNone)
 TEST_F(FileList, TheHighlightAlwaysFollowsTheIndex)
 {
     QSignalSpy clicks(&list, &FileListBox::Click);
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_TRUE(list.selectedItems().isEmpty()) << "Space belongs to the window, not to the list";
     list.setListIndex(0);
     QTest::keyClicks(&list, QStringLiteral("c"));
     EXPECT_EQ(list.ListIndex(), 2) << "typing selects through the index";

@@ -52,6 +52,13 @@ TEST(PictureLoader, RecognisesFormatsByContent)
     EXPECT_EQ(LoadPicture(dir.filePath(QStringLiteral("a.gif"))).raster().pixelColor(0, 0), QColor(Qt::red));
 }
 
+TEST(PictureLoader, AnIconShowsItsLargestImage)
+{
+    const Picture icon = LoadPictureFromBytes(test::multiSizeIco({{16, Qt::red}, {48, Qt::blue}, {32, Qt::green}}));
+    EXPECT_EQ(icon.size(), QSize(48, 48));
+    EXPECT_EQ(icon.raster().pixelColor(20, 20), QColor(Qt::blue));
+}
+
 TEST(PictureLoader, FailuresCarryTheirErrorNumbers)
 {
     QTemporaryDir dir;

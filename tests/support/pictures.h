@@ -2,13 +2,18 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QSize>
 #include <QString>
+
+#include <utility>
 
 namespace tervolo::test {
 
 // Encodes a picture of one colour ("bmp", "jpg", "ico" or "png").
 QByteArray pictureBytes(const char *format, const QSize &size, const QColor &color);
+// An ICO holding one square image per side, each of one colour, in the order given.
+QByteArray multiSizeIco(const QList<std::pair<int, QColor>> &images);
 // A 1 x 1 GIF (Qt has no GIF writer).
 QByteArray tinyGif();
 // Writes a one-colour picture file; the format follows the extension unless given.

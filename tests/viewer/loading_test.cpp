@@ -357,6 +357,21 @@ TEST_F(Navigation, KeysStepOnlyOnceAPictureIsShown)
     EXPECT_TRUE(form.slideShowRunning());
 }
 
+TEST_F(Navigation, RefreshingAnEmptiedFolderClearsTheView)
+{
+    Form1 &form = threePictures();
+    for (const QString &name : QDir(form.CurrentFolder).entryList(QDir::Files))
+        QFile::remove(form.CurrentFolder + name);
+    form.Mref_Click();
+    EXPECT_TRUE(form.Picture2().isEmpty());
+    EXPECT_EQ(form.surface().canvas().pixelColor(form.surface().width() / 3, form.surface().height() / 2),
+              QColor(Qt::black));
+    EXPECT_EQ(form.StatusBar1().panelText(1), QStringLiteral(" 0/ 0"));
+    EXPECT_EQ(form.StatusBar1().panelText(3), QString());
+    EXPECT_FALSE(form.commands().buttonEnabled(26));
+    EXPECT_FALSE(form.commands().buttonEnabled(20));
+}
+
 TEST_F(Navigation, RefreshSelectsTheFirstFile)
 {
     Form1 &form = threePictures();

@@ -170,11 +170,19 @@ TEST_F(CommandLine, AnUnknownExtensionOrABrokenPictureLeavesTheWindowOpen)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("TERVOLO"));
     program.reset();
 
+    const QString broken = picturePath(QStringLiteral("text.jpg"));
+    test::writeFile(broken, test::readFile(test::dataPath(QStringLiteral("broken/text-named.jpg"))));
+    folderOf({QStringLiteral("fine.bmp")});
     prompts.expectMessage(QStringLiteral("Invalid picture"), vbCritical, QStringLiteral("Error on opening file"));
-    Form1 &again = startMainWindow({test::dataPath(QStringLiteral("broken/text-named.jpg"))});
+    Form1 &again = startMainWindow({broken});
     again.Form_Activate();
     EXPECT_TRUE(again.isVisible());
     EXPECT_TRUE(again.Picture2().isEmpty());
+    // The file stands selected in its folder, its error in the status bar.
+    EXPECT_EQ(again.File1().FileName(), QStringLiteral("text.jpg"));
+    EXPECT_EQ(again.StatusBar1().panelText(3), QStringLiteral("text.jpg"));
+    EXPECT_EQ(again.StatusBar1().panelText(6), QStringLiteral("Invalid picture"));
+    EXPECT_TRUE(again.commands().buttonEnabled(25)) << "the folder can be refreshed";
 }
 
 TEST_F(CommandLine, ACaptionShowsBracketsAsWritten)
