@@ -91,12 +91,8 @@ QImage decodeRaster(const QByteArray &bytes)
     // tell the size in advance (MB, 4 bytes a pixel, some room for rows).
     reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 64);
     QImage image = reader.read();
-    if (image.isNull()) {
-        if (reader.error() == QImageReader::InvalidDataError && declared.isValid()
-            && qint64(declared.width()) * declared.height() * 4 > qint64(reader.allocationLimit()) * 1024 * 1024)
-            throw RuntimeError(ErrOutOfMemory);
+    if (image.isNull())
         throw RuntimeError(ErrInvalidPicture);
-    }
     const QImage::Format fast =
         image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (image.format() != fast)

@@ -125,7 +125,7 @@ private:
     void Form_Unload();
     void openCommandLineFile();
 
-    void setViewCommandsAfterLoad();
+    void setCopyAndPrint(bool on);
     void enableFolderCommands();
 
     // Loading.
@@ -147,6 +147,7 @@ private:
     void ShowFileIcon(const QString &path);
     void showFileSize(const QString &path);
     void closingBlock();
+    void clearFailedLoad(const QString &description);
     void loadErrorPath(int number, const QString &description, bool zoomSettled);
     void picSubErrorPath(const QString &description);
     void File1_MouseMove(Qt::MouseButtons buttons, const QPoint &position);

@@ -75,13 +75,13 @@ void Form1::File_not_found()
     m_image2->setFrameSize(1, 1);
 }
 
-// After a picture has been drawn: copy and print become possible.
-void Form1::setViewCommandsAfterLoad()
+// Copy to the clipboard and print need a picture on show.
+void Form1::setCopyAndPrint(bool on)
 {
-    m_commands->setButtonEnabled(14, true);
-    m_commands->setButtonEnabled(28, true);
-    m_commands->setItemEnabled(QStringLiteral("Mcopy"), true);
-    m_commands->setItemEnabled(QStringLiteral("Mprint"), true);
+    m_commands->setButtonEnabled(14, on);
+    m_commands->setButtonEnabled(28, on);
+    m_commands->setItemEnabled(QStringLiteral("Mcopy"), on);
+    m_commands->setItemEnabled(QStringLiteral("Mprint"), on);
 }
 
 } // namespace tervolo

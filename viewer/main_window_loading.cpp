@@ -124,7 +124,7 @@ void Form1::loadSelectedFileGuarded()
         m_surface->Cls();
         Select_sub();
         showFileSize(CurrentFile);
-        setViewCommandsAfterLoad();
+        setCopyAndPrint(true);
         T_F1(true);
         closingBlock();
     } catch (const RuntimeError &error) {
@@ -132,22 +132,26 @@ void Form1::loadSelectedFileGuarded()
     }
 }
 
-void Form1::loadErrorPath(int number, const QString &description, bool zoomSettled)
+// What every failed load leaves: its reason in panel 6, no zoom, no
+// animation, an empty holder and a cleared surface.
+void Form1::clearFailedLoad(const QString &description)
 {
     m_statusBar->setPanelText(6, description);
     m_statusBar->setPanelText(5, QString());
     m_timer3->setInterval(0);
     m_surface->Cls();
     m_picture2 = Picture();
+}
+
+void Form1::loadErrorPath(int number, const QString &description, bool zoomSettled)
+{
+    clearFailedLoad(description);
     m_statusBar->setPanelText(4, QString());
     if (number == ErrFileNotFound) {
         m_statusBar->setPanelPicture(3, QPixmap());
         T_F1(false);
         m_image2->setFrameSize(1, 1);
-        m_commands->setButtonEnabled(14, false);
-        m_commands->setButtonEnabled(28, false);
-        m_commands->setItemEnabled(QStringLiteral("Mcopy"), false);
-        m_commands->setItemEnabled(QStringLiteral("Mprint"), false);
+        setCopyAndPrint(false);
     } else {
         ShowFileIcon(CurrentFile);
         DisableViewCommands();
@@ -187,13 +191,9 @@ void Form1::picSubGuarded()
     try {
         CurrentFile = CurrentFolder + m_file1->FileName();
         if (!FileNames.FileExists(CurrentFile)) {
-            m_picture2 = Picture();
+            clearFailedLoad(QStringLiteral("File not found"));
             m_statusBar->setPanelPicture(3, QPixmap());
-            m_timer3->setInterval(0);
-            m_surface->Cls();
             m_statusBar->setPanelText(4, QString());
-            m_statusBar->setPanelText(5, QString());
-            m_statusBar->setPanelText(6, QStringLiteral("File not found"));
             File_not_found();
         } else {
             ShowFileIcon(CurrentFile);
@@ -204,7 +204,7 @@ void Form1::picSubGuarded()
             EndLoadTiming();
             m_surface->Cls();
             Select_sub();
-            setViewCommandsAfterLoad();
+            setCopyAndPrint(true);
             T_F1(true);
             showFileSize(CurrentFile);
         }
@@ -219,11 +219,7 @@ void Form1::picSubGuarded()
 
 void Form1::picSubErrorPath(const QString &description)
 {
-    m_statusBar->setPanelText(6, description);
-    m_statusBar->setPanelText(5, QString());
-    m_timer3->setInterval(0);
-    m_surface->Cls();
-    m_picture2 = Picture();
+    clearFailedLoad(description);
     DisableViewCommands();
     closingBlock();
 }

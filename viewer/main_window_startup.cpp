@@ -116,7 +116,7 @@ void Form1::openCommandLineFile()
     m_statusBar->setPanelText(4, sizePanelText(m_fileSizeKB));
     UpdateNavigationCommands();
     enableFolderCommands();
-    setViewCommandsAfterLoad();
+    setCopyAndPrint(true);
     T_F1(true);
 }
 

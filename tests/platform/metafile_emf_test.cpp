@@ -86,16 +86,7 @@ TEST(MetafileEmf, IntersectAndExcludeClipping)
 TEST(MetafileEmf, TextAlignmentColourAndBackground)
 {
     const QImage image = render(emfText());
-    ASSERT_FALSE(image.isNull());
-    // Top-left aligned, opaque: blue glyphs on a yellow box right of and below (10, 10).
-    EXPECT_GT(countNear(image, QRect(10, 10, 90, 50), Blue), 100);
-    EXPECT_GT(countNear(image, QRect(10, 10, 90, 50), Yellow), 100);
-    EXPECT_EQ(countNear(image, QRect(0, 0, 192, 9), Blue), 0);
-    EXPECT_EQ(countNear(image, QRect(0, 0, 9, 192), Yellow), 0);
-    // Right and baseline aligned, transparent: red glyphs ending at (180, 150).
-    EXPECT_GT(countNear(image, QRect(110, 110, 70, 40), Red), 100);
-    EXPECT_EQ(countNear(image, QRect(182, 100, 10, 92), Red), 0);
-    EXPECT_EQ(countNear(image, QRect(100, 152, 92, 40), Red), 0);
+    expectAlignedText(image);
     EXPECT_EQ(countNear(image, QRect(100, 100, 92, 92), Yellow), 0);
 }
 

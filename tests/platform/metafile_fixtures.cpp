@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -226,6 +227,18 @@ int countNear(const QImage &image, const QRect &area, const QColor &colour, int 
             count += near(image.pixel(x, y), colour, tolerance);
     }
     return count;
+}
+
+void expectAlignedText(const QImage &image)
+{
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(countNear(image, QRect(10, 10, 90, 50), Qt::blue), 100);
+    EXPECT_GT(countNear(image, QRect(10, 10, 90, 50), Qt::yellow), 100);
+    EXPECT_EQ(countNear(image, QRect(0, 0, 192, 9), Qt::blue), 0);
+    EXPECT_EQ(countNear(image, QRect(0, 0, 9, 192), Qt::yellow), 0);
+    EXPECT_GT(countNear(image, QRect(110, 110, 70, 40), Qt::red), 100);
+    EXPECT_EQ(countNear(image, QRect(182, 100, 10, 92), Qt::red), 0);
+    EXPECT_EQ(countNear(image, QRect(100, 152, 92, 40), Qt::red), 0);
 }
 
 } // namespace tervolo::test

@@ -86,6 +86,11 @@ private:
 // when empty); a refused file gives a null image.
 QImage render(const QByteArray &bytes, QSize size = {});
 
+// The text samples of both formats draw the same: blue on an opaque yellow box
+// top-left aligned at (10, 10), and transparent red right- and
+// baseline-aligned at (180, 150).
+void expectAlignedText(const QImage &image);
+
 // True when the pixel is within a small distance of the colour.
 bool near(QRgb pixel, const QColor &colour, int tolerance = 8);
 // How many pixels of the rectangle are near the colour.

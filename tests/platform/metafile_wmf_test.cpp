@@ -54,15 +54,7 @@ TEST(MetafileWmf, FileWindowMapsOntoThePlaceableFrame)
 
 TEST(MetafileWmf, TextAlignmentColourAndBackground)
 {
-    const QImage image = render(wmfText());
-    ASSERT_FALSE(image.isNull());
-    EXPECT_GT(countNear(image, QRect(10, 10, 90, 50), Blue), 100);
-    EXPECT_GT(countNear(image, QRect(10, 10, 90, 50), Yellow), 100);
-    EXPECT_EQ(countNear(image, QRect(0, 0, 192, 9), Blue), 0);
-    EXPECT_EQ(countNear(image, QRect(0, 0, 9, 192), Yellow), 0);
-    EXPECT_GT(countNear(image, QRect(110, 110, 70, 40), Red), 100);
-    EXPECT_EQ(countNear(image, QRect(182, 100, 10, 92), Red), 0);
-    EXPECT_EQ(countNear(image, QRect(100, 152, 92, 40), Red), 0);
+    expectAlignedText(render(wmfText()));
 }
 
 TEST(MetafileWmf, DibBlitsAndPatternBlit)
