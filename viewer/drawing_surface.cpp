@@ -43,6 +43,4 @@ void DrawingSurface::resizeEvent(QResizeEvent *event)
     Q_EMIT resized();
 }
 
-void DrawingSurface::mousePressEvent(QMouseEvent *event) { Q_EMIT mousePressed(event); }
-
 } // namespace tervolo

@@ -25,12 +25,10 @@ public:
 
 Q_SIGNALS:
     void resized();
-    void mousePressed(QMouseEvent *event);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QImage m_canvas;

@@ -36,8 +36,4 @@ void FrameImage::paintEvent(QPaintEvent *)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void FrameImage::mousePressEvent(QMouseEvent *event) { Q_EMIT mousePressed(event); }
-void FrameImage::mouseMoveEvent(QMouseEvent *event) { Q_EMIT mouseMoved(event); }
-void FrameImage::mouseReleaseEvent(QMouseEvent *event) { Q_EMIT mouseReleased(event); }
-
 } // namespace tervolo

@@ -5,9 +5,9 @@
 
 namespace tervolo {
 
-// The frame laid 3 pixels outside the drawn picture: a thin border over the
-// picture, and the handle by which the user drags it. Its position and size
-// are kept exactly as computed; the widget sits at the whole-pixel rounding.
+// The frame laid 3 pixels outside the drawn picture, a thin border that marks
+// it. Its position and size are kept exactly as computed; the widget sits at
+// the whole-pixel rounding.
 class FrameImage : public QWidget {
     Q_OBJECT
 public:
@@ -23,16 +23,8 @@ public:
 
     void setBorderColor(const QColor &color);
 
-Q_SIGNALS:
-    void mousePressed(QMouseEvent *event);
-    void mouseMoved(QMouseEvent *event);
-    void mouseReleased(QMouseEvent *event);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QRectF m_rect;
