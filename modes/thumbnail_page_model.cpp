@@ -1,0 +1,145 @@
+#include "modes/thumbnail_page_model.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tervolo {
+
+QRectF thumbnailPlacement(const QSizeF &picture, const QSizeF &boxOuter, const QSizeF &boxInner)
+{
+    const double ratioH = picture.height() / boxOuter.height();
+    const double ratioW = picture.width() / boxOuter.width();
+    const double scale = ratioH > ratioW ? ratioH : ratioW;
+    const double divisor = scale > 1 ? scale : 1;
+    const double w = picture.width() / divisor;
+    const double h = picture.height() / divisor;
+    return {boxInner.width() / 2 - w / 2, boxInner.height() / 2 - h / 2, w, h};
+}
+
+QImage composeThumbnail(const QImage &decoded, const QSize &naturalSize, const QSize &boxOuter,
+                        const QSize &boxInner, const QColor &background)
+{
+    QImage staging(boxInner, QImage::Format_RGB32);
+    staging.fill(background);
+    if (decoded.isNull() || naturalSize.isEmpty())
+        return staging;
+    QPainter painter(&staging);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(thumbnailPlacement(naturalSize, boxOuter, boxInner), decoded);
+    return staging;
+}
+
+ThumbnailPageModel::ThumbnailPageModel(ThumbnailLoader &loader)
+    : m_loader(loader)
+{
+}
+
+int ThumbnailPageModel::pageStart(int selection, int count)
+{
+    if (count <= BoxCount || selection < 0)
+        return 0;
+    return selection - selection % Columns;
+}
+
+void ThumbnailPageModel::load(int k, int index)
+{
+    ThumbnailBox &b = m_boxes[size_t(k)];
+    b.index = index;
+    b.label = m_names[index];
+    b.picture = m_loader.thumbnail(index, b.label);
+}
+
+void ThumbnailPageModel::clear(int k)
+{
+    m_boxes[size_t(k)] = ThumbnailBox{};
+}
+
+void ThumbnailPageModel::build(int selection)
+{
+    m_firstShown = pageStart(selection, count());
+    m_lastShown = std::min(m_firstShown + BoxCount - 1, count() - 1);
+    for (int k = 0; k < BoxCount; ++k) {
+        const int index = m_firstShown + k;
+        if (index <= m_lastShown)
+            load(k, index);
+        else
+            clear(k);
+        m_loader.progress(k + 1);
+    }
+}
+
+void ThumbnailPageModel::open(const QStringList &names, int selected)
+{
+    m_names = names;
+    if (selected >= count())
+        selected = -1;
+    build(selected);
+    m_sliderValue = std::max(m_lastShown, 0);
+    m_lastSlider = m_sliderValue;
+}
+
+bool ThumbnailPageModel::moveDown()
+{
+    if (m_lastShown == count() - 1)
+        return false;
+    m_firstShown += Columns;
+    m_loader.progress(0);
+    std::move(m_boxes.begin() + Columns, m_boxes.end(), m_boxes.begin());
+    int index = m_lastShown;
+    for (int k = BoxCount - Columns; k < BoxCount; ++k) {
+        clear(k);
+        if (index < count() - 1) {
+            load(k, ++index);
+            m_loader.progress(k);
+        }
+    }
+    m_lastShown = index;
+    m_sliderValue = m_lastSlider = index;
+    m_loader.progress(BoxCount);
+    return true;
+}
+
+bool ThumbnailPageModel::moveUp()
+{
+    if (m_firstShown - Columns < 0)
+        return false;
+    m_firstShown -= Columns;
+    m_loader.progress(0);
+    std::move_backward(m_boxes.begin(), m_boxes.end() - Columns, m_boxes.end());
+    for (int k = 0; k < Columns; ++k) {
+        load(k, m_firstShown + k);
+        m_loader.progress(BoxCount - Columns + k + 1);
+    }
+    m_lastShown = std::min(m_firstShown + BoxCount - 1, count() - 1);
+    // The list's cursor ends after the five loads, on the first entry of the
+    // page's second row, and the slider follows it there.
+    m_sliderValue = m_lastSlider = m_firstShown + Columns;
+    m_loader.progress(BoxCount);
+    return true;
+}
+
+bool ThumbnailPageModel::sliderMoved(int value)
+{
+    if (count() == 0 || value == m_lastSlider)
+        return false;
+    value = std::clamp(value, 0, count() - 1);
+    build(value);
+    m_sliderValue = m_lastSlider = value;
+    return true;
+}
+
+int ThumbnailPageModel::sliderMaximum() const
+{
+    // One entry still gets a slider range of 1; an empty list has none.
+    return count() == 1 ? 1 : std::max(count() - 1, 0);
+}
+
+std::optional<QString> ThumbnailPageModel::chosenName(int k) const
+{
+    if (k < 0 || k >= BoxCount || m_boxes[size_t(k)].index < 0)
+        return std::nullopt;
+    return m_boxes[size_t(k)].label;
+}
+
+} // namespace tervolo

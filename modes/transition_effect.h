@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace tervolo {
+
+// The transition that brings a picture onto the full-screen view. The stored
+// switch is a small number; 0 to 4 name an effect and every other number,
+// however it got into the profile, is Box out.
+enum class Transition { None, WipeDown, WipeRight, FlyFromTop, FlyFromLeft, BoxOut };
+
+Transition transitionForMode(int aniMode);
+
+// Wipes and Box out keep the view's slide show waiting until they end, so no
+// slide step falls inside them; the view resumes it after the last tick when
+// its own slide show is on. None and the flies leave the slide timer alone.
+bool transitionHoldsSlideShow(Transition transition);
+
+// Where the picture's top-left corner stands once the effect is over, on a
+// screen (view client area) of `screen` pixels. Each effect rounds its own
+// way, so an odd difference may put them one pixel apart: None rounds halves
+// to even, the flies stop at the last whole pixel not past the centre, wipes
+// and Box out subtract the halved sizes, each rounded down.
+QPoint transitionRestPosition(Transition transition, QSize screen, QSize picture);
+
+// The effect engine of the full-screen view as one step machine, driven by a
+// timer of TickIntervalMs. It paints onto a canvas the window keeps (the
+// view's persistent surface, screen-sized) and never calls back, so nothing
+// can run inside it.
+//
+// How the window drives it:
+//   clear the canvas to the background colour, then start(); call tick()
+//   at once and then every TickIntervalMs while isRunning(); update the
+//   widget with each result's `changed` rectangle. Starting again (the next
+//   picture) cancels whatever runs; cancel() when the view closes.
+//
+// Per tick: None copies the whole picture and ends. Wipe down and Wipe right
+// copy the band from the picture's top (left) edge to 2 x position() pixels,
+// position() running 0, 2, 4, ...; they end after the tick at which
+// position() has passed the picture's height (width), so the last tick or
+// two copy an already complete picture. Box out copies a centred square of
+// side 2 x position(), position() running 0, 5, 10, ..., and ends after the
+// tick at which position() has passed the picture's larger side. The flies
+// start one picture size off the screen and advance one pixel per step,
+// flyStepsPerTick steps per tick; every step copies the picture at its new
+// place and clears the row (column) that it left, so a fly paints exactly
+// what a pixel-by-pixel fly would. Copies are plain pixel copies, limited to
+// the picture and the canvas.
+class TransitionEffect {
+public:
+    static constexpr int TickIntervalMs = 5;
+    static constexpr int DefaultFlyStepsPerTick = 4;
+
+    struct TickResult {
+        QRect changed;         // canvas area painted by this tick
+        bool finished = false; // the effect ended with this tick
+    };
+
+    explicit TransitionEffect(int flyStepsPerTick = DefaultFlyStepsPerTick);
+
+    // A null or empty picture starts nothing. `background` is the view's
+    // background colour: the fly's row clear paints it, and the picture's
+    // transparent parts show it.
+    void start(int aniMode, const QImage &picture, QSize screen, const QColor &background);
+    void cancel();
+    TickResult tick(QImage &canvas);
+
+    bool isRunning() const { return m_running; }
+    Transition transition() const { return m_transition; }
+    // The next tick's position: the band limit of a wipe (half of it), the
+    // half side of the Box out square, the moving edge of a fly.
+    qint64 position() const { return m_position; }
+    QPoint restPosition() const { return m_rest; }
+
+private:
+    QRect copyPart(QImage &canvas, const QRect &source, const QPoint &pictureAt) const;
+    QRect flyStep(QImage &canvas);
+    bool flyDone() const;
+    void finish();
+
+    int m_flyStepsPerTick;
+    Transition m_transition = Transition::None;
+    QImage m_picture;
+    QSize m_screen;
+    QColor m_background;
+    QPoint m_rest;
+    qint64 m_position = 0;
+    qint64 m_limit = 0; // wipes and Box out: the size the position must pass
+    bool m_running = false;
+};
+
+} // namespace tervolo
