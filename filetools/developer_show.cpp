@@ -72,7 +72,7 @@ QStringList developerLines()
 {
     return {
         QStringLiteral("Tervolo, a picture viewer"),
-        QStringLiteral("Written in C++ with Qt 6"),
+        QStringLiteral("Written in modern C++"),
         QStringLiteral("Made for the Linux desktop"),
         QStringLiteral("Bitmaps, icons, GIF and JPEG"),
         QStringLiteral("WMF and EMF drawn crisp"),
