@@ -1,0 +1,166 @@
+#include "filetools/properties_model.h"
+
+#include "platform/file_attributes.h"
+#include "platform/registry.h"
+#include "platform/shell/desktop_applications.h"
+#include "support/scripted_prompts.h"
+#include "support/test_environment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tervolo {
+namespace {
+
+using namespace registry;
+
+class FixedDefault : public DesktopApplications {
+public:
+    QList<DesktopApplication> installed() const override { return {}; }
+    std::optional<DesktopApplication> defaultFor(const QString &) const override { return application; }
+    std::optional<DesktopApplication> application;
+};
+
+class PropertiesTest : public testing::Test {
+protected:
+    QString file(const QString &name, const QByteArray &content = "picture")
+    {
+        const QString path = folder.filePath(name);
+        test::writeFile(path, content);
+        return path;
+    }
+    QString program(const QString &name)
+    {
+        const QString path = file(name, "#!/bin/sh\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    QTemporaryDir folder;
+    FixedDefault applications;
+    test::ScriptedPrompts prompts;
+};
+
+void setFileTime(const QString &path, const QDateTime &time, QFileDevice::FileTime which)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(time, which));
+}
+
+TEST_F(PropertiesTest, ShowsTheFactsOfTheFile)
+{
+    const QString path = file(QStringLiteral("photo.JPG"), QByteArray(2048, 'x'));
+    setFileTime(path, QDateTime(QDate(2001, 3, 15), QTime(10, 4, 31), QTimeZone::utc()), QFileDevice::FileModificationTime);
+    setFileTime(path, QDateTime(QDate(2002, 1, 1), QTime(0, 0), QTimeZone::utc()), QFileDevice::FileAccessTime);
+
+    const FileProperties shown = readProperties(path, QStringLiteral("JPG"), applications,
+                                                QLocale(QLocale::English, QLocale::UnitedStates), QTimeZone::utc());
+    EXPECT_TRUE(shown.found);
+    EXPECT_EQ(shown.path, path);
+    EXPECT_EQ(shown.typeName, QStringLiteral("JPEG Image file"));
+    EXPECT_EQ(shown.sizeText, QStringLiteral(" 2048  byte"));
+    EXPECT_EQ(shown.modified, QStringLiteral("Thursday, March 15,2001  10:04:31 AM"));
+    EXPECT_EQ(shown.accessed, QStringLiteral("Tuesday, January 01,2002"));
+    EXPECT_EQ(shown.program, QStringLiteral("No associated application."));
+    EXPECT_FALSE(shown.attributes.readOnly);
+
+    // Sizes past 4 GB.
+    QFile big(file(QStringLiteral("big.bmp")));
+    ASSERT_TRUE(big.resize(Q_INT64_C(5) << 30));
+    EXPECT_EQ(readProperties(big.fileName(), QStringLiteral("bmp"), applications).sizeText,
+              QStringLiteral(" 5368709120  byte"));
+
+    const QList<std::pair<const char *, const char *>> types{
+        {"bmp", "Bitmap Image file"}, {"Emf", "EMF Image"}, {"cur", "Cursor file"}, {"jpe", ""}, {"kyv", ""}, {"", ""}};
+    for (const auto &[extension, name] : types)
+        EXPECT_EQ(typeName(QLatin1String(extension)), QLatin1String(name)) << extension;
+}
+
+TEST_F(PropertiesTest, AGoneFileIsReportedAndShowsNothing)
+{
+    const QString path = folder.filePath(QStringLiteral("gone.bmp"));
+    prompts.expectMessage(QStringLiteral("File not found"), vbInformation, applicationTitle());
+    EXPECT_FALSE(propertiesCanOpen(path));
+    const FileProperties shown = readProperties(path, QStringLiteral("bmp"), applications);
+    EXPECT_FALSE(shown.found);
+    EXPECT_TRUE(shown.path.isEmpty() && shown.sizeText.isEmpty() && shown.program.isEmpty());
+    EXPECT_TRUE(propertiesCanOpen(file(QStringLiteral("here.bmp"))));
+}
+
+TEST_F(PropertiesTest, AssociatedProgramIsOurRegistrationFirstThenTheDesktopDefault)
+{
+    const QString ours = program(QStringLiteral("our viewer"));
+    const QString desktops = program(QStringLiteral("desktop-viewer"));
+    const QString picture = file(QStringLiteral("photo.bmp"));
+    struct Case {
+        const char *name;
+        QString registeredCommand; // "" for no registration
+        QString desktopExec;       // "" for no desktop default
+        QString expected;
+    };
+    const QList<Case> cases{
+        {"ours", QLatin1Char('"') + ours + QStringLiteral("\" \"%1\""), desktops, ours},
+        {"ours has moved", QStringLiteral("\"/old/place/tervix\" \"%1\""), desktops, desktops},
+        {"desktop only", {}, desktops + QStringLiteral(" %f"), desktops},
+        {"desktop program not installed", {}, QStringLiteral("/opt/none/viewer %f"), QStringLiteral("No associated application.")},
+        {"none", {}, {}, QStringLiteral("No associated application.")},
+    };
+    for (const Case &c : cases) {
+        RegDeleteKey(HKEY_CLASSES_ROOT, QStringLiteral("Some.BMP\\shell\\open\\command"));
+        if (!c.registeredCommand.isEmpty()) {
+            HKEY key = 0;
+            ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, QStringLiteral(".BMP"), KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+            RegSetValueEx(key, QString(), REG_SZ, stringValue(QStringLiteral("Some.BMP")));
+            RegCloseKey(key);
+            ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, QStringLiteral("Some.BMP\\shell\\open\\command"), KEY_ALL_ACCESS, &key),
+                      ERROR_SUCCESS);
+            RegSetValueEx(key, QString(), REG_SZ, stringValue(c.registeredCommand));
+            RegCloseKey(key);
+        }
+        applications.application.reset();
+        if (!c.desktopExec.isEmpty()) {
+            DesktopApplication app;
+            app.exec = c.desktopExec;
+            applications.application = app;
+        }
+        EXPECT_EQ(associatedProgram(picture, applications), c.expected) << c.name;
+    }
+}
+
+TEST_F(PropertiesTest, OkChangesOnlyTheBoxesTheUserChanged)
+{
+    const QString path = file(QStringLiteral("photo.bmp"));
+    const AttributeBoxes loaded = readAttributeBoxes(path);
+    AttributeBoxes chosen = loaded;
+    chosen.readOnly = true;
+    ASSERT_TRUE(writeAttributeChanges(path, loaded, chosen));
+    EXPECT_TRUE(readAttributeBoxes(path).readOnly);
+    EXPECT_FALSE(QFileInfo(path).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    ASSERT_TRUE(writeAttributeChanges(path, chosen, loaded));
+    EXPECT_FALSE(readAttributeBoxes(path).readOnly);
+
+    // Nothing changed: nothing is written, so a file gone meanwhile goes unnoticed;
+    // a change to it is reported.
+    const QString gone = folder.filePath(QStringLiteral("gone.bmp"));
+    EXPECT_TRUE(writeAttributeChanges(gone, loaded, loaded));
+    prompts.expectMessage(QStringLiteral("The attributes of ") + gone + QStringLiteral(" could not be changed."),
+                          vbCritical, QStringLiteral("Error"));
+    EXPECT_FALSE(writeAttributeChanges(gone, loaded, chosen));
+
+    if (!supportsDosAttributes(path))
+        GTEST_SKIP() << "no extended attributes here";
+    ASSERT_TRUE(setFileAttributes(path, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE));
+    const AttributeBoxes withArchive = readAttributeBoxes(path);
+    ASSERT_TRUE(withArchive.archive && withArchive.archiveEnabled);
+    chosen = withArchive;
+    chosen.archive = false;
+    chosen.readOnly = true;
+    ASSERT_TRUE(writeAttributeChanges(path, withArchive, chosen));
+    EXPECT_EQ(fileAttributes(path).value_or(0) & ~quint32(FILE_ATTRIBUTE_TEMPORARY),
+              quint32(FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY));
+}
+
+} // namespace
+} // namespace tervolo
