@@ -122,6 +122,48 @@ QImage convertWhole(QByteArrayView bytes, const Layout &layout)
     return image;
 }
 
+// Adds one source row into the column sums, byte by byte: the rows of a
+// square are summed first, then each square's columns once. Blocks of a
+// fixed length let the compiler use vector instructions.
+void addRow(const uchar *in, quint16 *sums, qsizetype count)
+{
+    constexpr int Block = 32;
+    qsizetype i = 0;
+    for (; i + Block <= count; i += Block)
+        for (int j = 0; j < Block; ++j)
+            sums[i + j] += in[i + j];
+    for (; i < count; ++i)
+        sums[i] += in[i];
+}
+
+// Adds k neighbouring pixels of the summed rows into each result column; the
+// last column may be cut short. Compiled for the common factors so that the
+// inner loop has a fixed length.
+template <int Bpp, int K>
+void addColumns(const quint16 *in, quint32 *sums, int width, int k)
+{
+    const int factor = K > 0 ? K : k;
+    const int whole = width / factor;
+    for (int ox = 0; ox < whole; ++ox, in += Bpp * factor, sums += 3)
+        for (int j = 0; j < factor; ++j)
+            sums[0] += in[Bpp * j], sums[1] += in[Bpp * j + 1], sums[2] += in[Bpp * j + 2];
+    for (int x = whole * factor; x < width; ++x, in += Bpp)
+        sums[0] += in[0], sums[1] += in[1], sums[2] += in[2];
+}
+
+using ColumnAdder = void (*)(const quint16 *, quint32 *, int, int);
+
+template <int Bpp>
+ColumnAdder columnAdderFor(int k)
+{
+    switch (k) {
+    case 2: return addColumns<Bpp, 2>;
+    case 3: return addColumns<Bpp, 3>;
+    case 4: return addColumns<Bpp, 4>;
+    default: return addColumns<Bpp, 0>;
+    }
+}
+
 // Dividing by `count` becomes a multiplication and a shift by 32; exact to
 // rounding for the sums of up to 2^24 bytes that a 4096 x 4096 square gives.
 quint64 reciprocal(quint64 count) { return ((1ULL << 32) + count / 2) / count; }
@@ -134,28 +176,30 @@ QImage convertReduced(QByteArrayView bytes, const Layout &layout, int k)
     QImage image = allocateImage(QSize(width, height), QImage::Format_RGB32);
     if (image.isNull())
         return image;
+    const qsizetype rowBytes = qsizetype(layout.width) * layout.bytesPerPixel;
+    const ColumnAdder addColumns = layout.bytesPerPixel == 4 ? columnAdderFor<4>(k) : columnAdderFor<3>(k);
+    // 16-bit sums hold up to 257 rows of bytes; larger squares are summed in
+    // bands of rows.
+    constexpr int Band = 257;
+    std::vector<quint16> columnSums(static_cast<std::size_t>(rowBytes));
     std::vector<quint32> sums(std::size_t(width) * 3);
-    const int bpp = layout.bytesPerPixel;
     for (int oy = 0; oy < height; ++oy) {
         std::fill(sums.begin(), sums.end(), 0);
         const int rows = std::min(k, layout.height - oy * k);
-        for (int i = 0; i < rows; ++i) {
-            const uchar *in = sourceRow(bytes, layout, oy * k + i);
-            for (int ox = 0; ox < width; ++ox) {
-                const int columns = std::min(k, layout.width - ox * k);
-                quint32 b = 0, g = 0, r = 0;
-                for (int j = 0; j < columns; ++j, in += bpp)
-                    b += in[0], g += in[1], r += in[2];
-                sums[3 * ox] += b, sums[3 * ox + 1] += g, sums[3 * ox + 2] += r;
-            }
+        for (int band = 0; band < rows; band += Band) {
+            std::fill(columnSums.begin(), columnSums.end(), 0);
+            for (int i = band; i < std::min(rows, band + Band); ++i)
+                addRow(sourceRow(bytes, layout, oy * k + i), columnSums.data(), rowBytes);
+            addColumns(columnSums.data(), sums.data(), layout.width, k);
         }
         auto *out = reinterpret_cast<quint32 *>(image.scanLine(oy));
         const quint64 whole = reciprocal(quint64(rows) * k);
         const quint64 cut = reciprocal(quint64(rows) * (layout.width - (width - 1) * k));
         for (int ox = 0; ox < width; ++ox) {
             const quint64 scale = ox + 1 < width ? whole : cut;
-            const auto mean = [&](int channel) { return quint32((sums[3 * ox + channel] * scale + (1ULL << 31)) >> 32); };
-            out[ox] = 0xFF000000u | mean(2) << 16 | mean(1) << 8 | mean(0);
+            const quint32 *sum = sums.data() + 3 * ox;
+            const auto mean = [scale](quint32 total) { return quint32((total * scale + (1ULL << 31)) >> 32); };
+            out[ox] = 0xFF000000u | mean(sum[2]) << 16 | mean(sum[1]) << 8 | mean(sum[0]);
         }
     }
     return image;
