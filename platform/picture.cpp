@@ -8,7 +8,10 @@ namespace tervolo {
 
 Picture::Picture(QImage raster) : m_raster(std::move(raster)), m_naturalSize(m_raster.size()) {}
 
-Picture::Picture(QImage raster, QSize naturalSize) : m_raster(std::move(raster)), m_naturalSize(naturalSize) {}
+Picture::Picture(QImage raster, QSize naturalSize)
+    : m_raster(std::move(raster)), m_naturalSize(naturalSize.isEmpty() ? m_raster.size() : naturalSize)
+{
+}
 
 Picture::Picture(std::shared_ptr<const Metafile> metafile) : m_metafile(std::move(metafile)) {}
 
