@@ -136,37 +136,53 @@ void addRow(const uchar *in, quint16 *sums, qsizetype count)
         sums[i] += in[i];
 }
 
-// Adds k neighbouring pixels of the summed rows into each result column; the
-// last column may be cut short. Compiled for the common factors so that the
-// inner loop has a fixed length.
-template <int Bpp, int K>
-void addColumns(const quint16 *in, quint32 *sums, int width, int k)
+// Dividing by `count` becomes a multiplication and a shift by 32; exact to
+// rounding for any square the reduction makes.
+quint64 reciprocal(quint64 count) { return ((1ULL << 32) + count / 2) / count; }
+
+quint32 meanPixel(quint32 b, quint32 g, quint32 r, quint64 scale)
 {
-    const int factor = K > 0 ? K : k;
-    const int whole = width / factor;
-    for (int ox = 0; ox < whole; ++ox, in += Bpp * factor, sums += 3)
-        for (int j = 0; j < factor; ++j)
-            sums[0] += in[Bpp * j], sums[1] += in[Bpp * j + 1], sums[2] += in[Bpp * j + 2];
-    for (int x = whole * factor; x < width; ++x, in += Bpp)
-        sums[0] += in[0], sums[1] += in[1], sums[2] += in[2];
+    const auto mean = [scale](quint32 total) { return quint32((total * scale + (1ULL << 31)) >> 32); };
+    return 0xFF000000u | mean(r) << 16 | mean(g) << 8 | mean(b);
 }
 
-using ColumnAdder = void (*)(const quint16 *, quint32 *, int, int);
+// Turns the summed rows of one band into result pixels: k neighbouring
+// pixels to a column, the last column perhaps cut short. Compiled for the
+// common factors, so that the inner loop has a fixed length.
+template <int Bpp, int K>
+void emitRow(const quint16 *in, quint32 *out, int width, int k, quint64 whole, quint64 cut)
+{
+    const int factor = K > 0 ? K : k;
+    const int columns = width / factor;
+    for (int ox = 0; ox < columns; ++ox, in += Bpp * factor) {
+        quint32 b = 0, g = 0, r = 0;
+        for (int j = 0; j < factor; ++j)
+            b += in[Bpp * j], g += in[Bpp * j + 1], r += in[Bpp * j + 2];
+        out[ox] = meanPixel(b, g, r, whole);
+    }
+    if (columns * factor == width)
+        return;
+    quint32 b = 0, g = 0, r = 0;
+    for (int x = columns * factor; x < width; ++x, in += Bpp)
+        b += in[0], g += in[1], r += in[2];
+    out[columns] = meanPixel(b, g, r, cut);
+}
+
+using RowEmitter = void (*)(const quint16 *, quint32 *, int, int, quint64, quint64);
 
 template <int Bpp>
-ColumnAdder columnAdderFor(int k)
+RowEmitter emitterFor(int k)
 {
     switch (k) {
-    case 2: return addColumns<Bpp, 2>;
-    case 3: return addColumns<Bpp, 3>;
-    case 4: return addColumns<Bpp, 4>;
-    default: return addColumns<Bpp, 0>;
+    case 2: return emitRow<Bpp, 2>;
+    case 3: return emitRow<Bpp, 3>;
+    case 4: return emitRow<Bpp, 4>;
+    default: return emitRow<Bpp, 0>;
     }
 }
 
-// Dividing by `count` becomes a multiplication and a shift by 32; exact to
-// rounding for the sums of up to 2^24 bytes that a 4096 x 4096 square gives.
-quint64 reciprocal(quint64 count) { return ((1ULL << 32) + count / 2) / count; }
+// The most rows whose bytes a 16-bit sum holds.
+constexpr int MaxReduction = 256;
 
 // Each pixel of the result is the mean of a k x k square of the source; the
 // squares on the right and bottom edges may be cut short.
@@ -177,30 +193,16 @@ QImage convertReduced(QByteArrayView bytes, const Layout &layout, int k)
     if (image.isNull())
         return image;
     const qsizetype rowBytes = qsizetype(layout.width) * layout.bytesPerPixel;
-    const ColumnAdder addColumns = layout.bytesPerPixel == 4 ? columnAdderFor<4>(k) : columnAdderFor<3>(k);
-    // 16-bit sums hold up to 257 rows of bytes; larger squares are summed in
-    // bands of rows.
-    constexpr int Band = 257;
+    const RowEmitter finishRow = layout.bytesPerPixel == 4 ? emitterFor<4>(k) : emitterFor<3>(k);
     std::vector<quint16> columnSums(static_cast<std::size_t>(rowBytes));
-    std::vector<quint32> sums(std::size_t(width) * 3);
+    const int lastColumn = layout.width - (width - 1) * k;
     for (int oy = 0; oy < height; ++oy) {
-        std::fill(sums.begin(), sums.end(), 0);
+        std::fill(columnSums.begin(), columnSums.end(), 0);
         const int rows = std::min(k, layout.height - oy * k);
-        for (int band = 0; band < rows; band += Band) {
-            std::fill(columnSums.begin(), columnSums.end(), 0);
-            for (int i = band; i < std::min(rows, band + Band); ++i)
-                addRow(sourceRow(bytes, layout, oy * k + i), columnSums.data(), rowBytes);
-            addColumns(columnSums.data(), sums.data(), layout.width, k);
-        }
-        auto *out = reinterpret_cast<quint32 *>(image.scanLine(oy));
-        const quint64 whole = reciprocal(quint64(rows) * k);
-        const quint64 cut = reciprocal(quint64(rows) * (layout.width - (width - 1) * k));
-        for (int ox = 0; ox < width; ++ox) {
-            const quint64 scale = ox + 1 < width ? whole : cut;
-            const quint32 *sum = sums.data() + 3 * ox;
-            const auto mean = [scale](quint32 total) { return quint32((total * scale + (1ULL << 31)) >> 32); };
-            out[ox] = 0xFF000000u | mean(sum[2]) << 16 | mean(sum[1]) << 8 | mean(sum[0]);
-        }
+        for (int i = 0; i < rows; ++i)
+            addRow(sourceRow(bytes, layout, oy * k + i), columnSums.data(), rowBytes);
+        finishRow(columnSums.data(), reinterpret_cast<quint32 *>(image.scanLine(oy)), layout.width, k,
+             reciprocal(quint64(rows) * k), reciprocal(quint64(rows) * lastColumn));
     }
     return image;
 }
@@ -216,7 +218,7 @@ Decoded decodeBmp(QByteArrayView bytes, const DecodeRequest &request)
         return result;
     const Layout &layout = parsed.layout;
     result.naturalSize = QSize(layout.width, layout.height);
-    const int k = largestReduction(result.naturalSize, request.box);
+    const int k = std::min(largestReduction(result.naturalSize, request.box), MaxReduction);
     result.image = k > 1 ? convertReduced(bytes, layout, k) : convertWhole(bytes, layout);
     if (result.image.isNull())
         result.status = DecodeStatus::OutOfMemory;
