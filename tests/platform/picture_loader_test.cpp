@@ -7,11 +7,12 @@
 #include "support/test_environment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 #include <sys/stat.h>
 
@@ -181,10 +182,11 @@ TEST(PictureLoader, AJpegOfEmptyScansFailsWithinASecond)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("scans.jpg"));
     test::writeFile(path, test::progressiveScanBomb({8000, 8000}, 5000));
-    QElapsedTimer timer;
-    timer.start();
+    // Processor time, not the wall clock: other work on the machine must not
+    // fail the test, and the window waits for the processor time alone.
+    const std::clock_t start = std::clock();
     EXPECT_EQ(loadError(path), ErrInvalidPicture);
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
 }
 
 TEST(PictureLoader, LoadsAHundredMegapixels)

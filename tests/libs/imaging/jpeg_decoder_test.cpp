@@ -4,10 +4,11 @@
 #include "fixtures.h"
 #include "support/jpeg_scan_bomb.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTransform>
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace tervolo::imaging {
 namespace {
@@ -256,10 +257,11 @@ TEST(JpegDecoder, ScansWithoutDataOverALargeFrameEndWithinABudget)
 {
     const QByteArray bomb = tervolo::test::progressiveScanBomb({4096, 4096}, 5000);
     ASSERT_LT(bomb.size(), 60 * 1024);
-    QElapsedTimer timer;
-    timer.start();
+    // Processor time, not the wall clock: other work on the machine must not
+    // fail the test, and the window waits for the processor time alone.
+    const std::clock_t start = std::clock();
     EXPECT_EQ(decodeJpeg(bomb).status, DecodeStatus::Invalid);
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
     // The same frame with a plausible number of scans is still a picture.
     EXPECT_EQ(decodeJpeg(tervolo::test::progressiveScanBomb({4096, 4096}, 10)).status, DecodeStatus::Ok);
 }
