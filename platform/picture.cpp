@@ -6,7 +6,12 @@
 
 namespace tervolo {
 
-Picture::Picture(QImage raster) : m_raster(std::move(raster)) {}
+Picture::Picture(QImage raster) : m_raster(std::move(raster)), m_naturalSize(m_raster.size()) {}
+
+Picture::Picture(QImage raster, QSize naturalSize)
+    : m_raster(std::move(raster)), m_naturalSize(naturalSize.isEmpty() ? m_raster.size() : naturalSize)
+{
+}
 
 Picture::Picture(std::shared_ptr<const Metafile> metafile) : m_metafile(std::move(metafile)) {}
 
@@ -14,13 +19,16 @@ bool Picture::isEmpty() const { return !m_metafile && m_raster.isNull(); }
 
 QSize Picture::size() const
 {
-    return m_metafile ? m_metafile->naturalSize() : m_raster.size();
+    return m_metafile ? m_metafile->naturalSize() : m_naturalSize;
 }
 
 void Picture::draw(QPainter &painter, const QRectF &target, const QRectF &source) const
 {
     if (!m_raster.isNull()) {
-        painter.drawImage(target, m_raster, source);
+        const double sx = double(m_raster.width()) / m_naturalSize.width();
+        const double sy = double(m_raster.height()) / m_naturalSize.height();
+        painter.drawImage(target, m_raster,
+                          QRectF(source.x() * sx, source.y() * sy, source.width() * sx, source.height() * sy));
         return;
     }
     if (!m_metafile || source.isEmpty())

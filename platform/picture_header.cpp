@@ -1,5 +1,7 @@
 #include "platform/picture_header.h"
 
+#include "libs/imaging/jpeg_header.h"
+
 #include <QtEndian>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@ namespace {
 
 quint16 le16(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
 qint32 le32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<qint32>(b.constData() + at); }
-quint16 be16(const QByteArray &b, qsizetype at) { return qFromBigEndian<quint16>(b.constData() + at); }
 
 QSize bmpSize(const QByteArray &b)
 {
@@ -29,25 +30,6 @@ QSize bmpSize(const QByteArray &b)
     return QSize(int(qMin(width, limit)), int(qMin(height, limit)));
 }
 
-QSize jpegSize(const QByteArray &b)
-{
-    qsizetype at = 2;
-    while (at + 9 <= b.size()) {
-        if (quint8(b[at]) != 0xFF)
-            return {};
-        const quint8 marker = quint8(b[at + 1]);
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (startOfFrame)
-            return QSize(be16(b, at + 7), be16(b, at + 5));
-        at += 2 + be16(b, at + 2);
-    }
-    return {};
-}
-
 } // namespace
 
 QSize declaredPictureSize(const QByteArray &b)
@@ -56,8 +38,8 @@ QSize declaredPictureSize(const QByteArray &b)
         return bmpSize(b);
     if ((b.startsWith("GIF87a") || b.startsWith("GIF89a")) && b.size() >= 10)
         return QSize(le16(b, 6), le16(b, 8));
-    if (b.size() >= 4 && quint8(b[0]) == 0xFF && quint8(b[1]) == 0xD8)
-        return jpegSize(b);
+    if (const auto jpeg = imaging::probeJpeg(b))
+        return jpeg->storedSize;
     return {};
 }
 

@@ -1,5 +1,8 @@
 #include "platform/picture_loader.h"
 
+#include "libs/imaging/bmp_reader.h"
+#include "libs/imaging/jpeg_decoder.h"
+#include "libs/imaging/jpeg_header.h"
 #include "platform/metafile.h"
 #include "platform/picture_header.h"
 #include "platform/runtime_error.h"
@@ -18,10 +21,11 @@
 namespace tervolo {
 namespace {
 
-// What the forms runtime's loader accepted; anything else is no picture here.
+// What the forms runtime's loader accepted and the general road reads (JPEG
+// has a road of its own); anything else is no picture here.
 bool isShownFormat(const QByteArray &format)
 {
-    static const QByteArrayList shown = {"bmp", "dib", "ico", "cur", "gif", "jpeg", "jpg"};
+    static const QByteArrayList shown = {"bmp", "dib", "ico", "cur", "gif"};
     return shown.contains(format.toLower());
 }
 
@@ -29,7 +33,8 @@ bool isShownFormat(const QByteArray &format)
 // uncompressed; a larger file is refused before it is read.
 constexpr qint64 MaxPictureFileBytes = MaxPicturePixels * 4 + 64 * 1024 * 1024;
 
-QByteArray readWholeFile(const QString &path)
+// Opens a regular file for reading, refusing what no picture can be.
+void openPictureFile(const QString &path, QFile &file)
 {
     const QByteArray name = QFile::encodeName(path);
     // Non-blocking, so that a pipe named like a picture cannot hang the open.
@@ -45,11 +50,14 @@ QByteArray readWholeFile(const QString &path)
         ::close(fd);
         throw RuntimeError(ErrOutOfMemory);
     }
-    QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         throw RuntimeError(ErrPathFileAccess);
     }
+}
+
+QByteArray readWholeFile(QFile &file)
+{
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw RuntimeError(ErrPathFileAccess);
@@ -102,28 +110,72 @@ QImage decodeRaster(const QByteArray &bytes)
     return image;
 }
 
-} // namespace
-
-Picture LoadPictureFromBytes(const QByteArray &bytes)
-try {
-    if (bytes.isEmpty())
+void throwUnlessDecoded(imaging::DecodeStatus status)
+{
+    switch (status) {
+    case imaging::DecodeStatus::Ok:
+        return;
+    case imaging::DecodeStatus::TooLarge:
+    case imaging::DecodeStatus::OutOfMemory:
+        throw RuntimeError(ErrOutOfMemory);
+    default:
         throw RuntimeError(ErrInvalidPicture);
-    if (Metafile::looksLikeMetafile(bytes)) {
-        auto metafile = Metafile::parse(bytes);
+    }
+}
+
+// `owned` holds the same bytes as `view` when the caller has them in an array
+// already; roads that keep the bytes get a copy otherwise.
+Picture decodePicture(QByteArrayView view, const QByteArray *owned, const PictureRequest &request)
+{
+    if (view.isEmpty())
+        throw RuntimeError(ErrInvalidPicture);
+    const auto ownedBytes = [&] { return owned ? *owned : view.toByteArray(); };
+    if (Metafile::looksLikeMetafile(QByteArray::fromRawData(view.data(), qMin<qsizetype>(view.size(), 256)))) {
+        auto metafile = Metafile::parse(ownedBytes());
         if (!metafile)
             throw RuntimeError(ErrInvalidPicture);
         return Picture(std::move(metafile));
     }
-    return Picture(decodeRaster(bytes));
+    imaging::DecodeRequest wanted;
+    wanted.box = QSize(qMax(request.maxWidth, 0), qMax(request.maxHeight, 0));
+    wanted.maxPixels = MaxPicturePixels;
+    if (imaging::looksLikeJpeg(view)) {
+        imaging::Decoded jpeg = imaging::decodeJpeg(view, wanted);
+        throwUnlessDecoded(jpeg.status);
+        return Picture(std::move(jpeg.image), jpeg.naturalSize);
+    }
+    imaging::Decoded bmp = imaging::decodeBmp(view, wanted);
+    if (bmp.status == imaging::DecodeStatus::Ok)
+        return Picture(std::move(bmp.image), bmp.naturalSize);
+    // Other bitmaps, and those whose rows run past the end of the file (shown
+    // as far as they go, as they always were), take the general road.
+    if (bmp.status == imaging::DecodeStatus::TooLarge || bmp.status == imaging::DecodeStatus::OutOfMemory)
+        throwUnlessDecoded(bmp.status);
+    return Picture(decodeRaster(ownedBytes()));
+}
+
+} // namespace
+
+Picture LoadPictureFromBytes(const QByteArray &bytes, const PictureRequest &request)
+try {
+    return decodePicture(QByteArrayView(bytes), &bytes, request);
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }
 
-Picture LoadPicture(const QString &path)
+Picture LoadPicture(const QString &path, const PictureRequest &request)
 try {
     if (path.isEmpty())
         return Picture();
-    return LoadPictureFromBytes(readWholeFile(path));
+    QFile file;
+    openPictureFile(path, file);
+    // The decoders read a mapped file in place; every road copies the pixels
+    // out before the mapping goes with `file`.
+    const qint64 size = file.size();
+    if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr)
+        return decodePicture(QByteArrayView(mapped, size), nullptr, request);
+    const QByteArray bytes = readWholeFile(file);
+    return decodePicture(QByteArrayView(bytes), &bytes, request);
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }

@@ -2,6 +2,7 @@
 #include "platform/runtime_error.h"
 
 #include "metafile_samples.h"
+#include "support/jpeg_scan_bomb.h"
 #include "support/pictures.h"
 #include "support/test_environment.h"
 
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 #include <sys/stat.h>
 
@@ -129,6 +132,61 @@ TEST(PictureLoader, AMetafileStaysSharpWhenEnlarged)
         for (int x = 0; x < 384; x += 3)
             differing += big.pixel(x, y) != reference.pixel(x + 192, y + 192);
     EXPECT_LT(differing, 40) << "the part drawn is the same as that part of the whole";
+}
+
+TEST(PictureLoader, ABoxDecodesFewerPixelsButKeepsTheNaturalSize)
+{
+    const QByteArray jpg = test::pictureBytes("jpg", {640, 480}, Qt::blue);
+    const QByteArray bmp = test::pictureBytes("bmp", {640, 480}, Qt::blue);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        PictureRequest request;
+        QSize natural;
+        QSize decoded;
+    } cases[] = {
+        {"jpg whole", jpg, {}, {640, 480}, {640, 480}},
+        {"jpg at a quarter", jpg, {160, 120}, {640, 480}, {160, 120}},
+        {"jpg in a larger box", jpg, {1920, 1080}, {640, 480}, {640, 480}},
+        {"bmp at a third", bmp, {200, 200}, {640, 480}, {214, 160}},
+        {"ico always whole", test::pictureBytes("ico", {32, 32}, Qt::blue), {4, 4}, {32, 32}, {32, 32}},
+    };
+    for (const auto &c : cases) {
+        const Picture picture = LoadPictureFromBytes(c.bytes, c.request);
+        EXPECT_EQ(picture.size(), c.natural) << c.name;
+        EXPECT_EQ(picture.raster().size(), c.decoded) << c.name;
+        EXPECT_EQ(picture.isReduced(), c.decoded != c.natural) << c.name;
+        const QColor middle = picture.raster().pixelColor(c.decoded.width() / 2, c.decoded.height() / 2);
+        EXPECT_LT(std::abs(middle.blue() - 255) + middle.red() + middle.green(), 12) << c.name;
+    }
+}
+
+TEST(PictureLoader, AReducedPictureDrawsThePartAskedInPicturePixels)
+{
+    QImage halves(100, 50, QImage::Format_RGB32);
+    halves.fill(Qt::red);
+    QPainter(&halves).fillRect(50, 0, 50, 50, Qt::blue);
+    const Picture picture(halves, QSize(400, 200));
+    EXPECT_EQ(picture.size(), QSize(400, 200));
+    QImage target(40, 40, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    QPainter painter(&target);
+    picture.draw(painter, QRectF(0, 0, 40, 40), QRectF(220, 20, 160, 160));
+    painter.end();
+    EXPECT_EQ(target.pixelColor(2, 2), QColor(Qt::blue));
+    EXPECT_EQ(target.pixelColor(37, 37), QColor(Qt::blue));
+}
+
+TEST(PictureLoader, AJpegOfEmptyScansFailsWithinASecond)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scans.jpg"));
+    test::writeFile(path, test::progressiveScanBomb({8000, 8000}, 5000));
+    // Processor time, not the wall clock: other work on the machine must not
+    // fail the test, and the window waits for the processor time alone.
+    const std::clock_t start = std::clock();
+    EXPECT_EQ(loadError(path), ErrInvalidPicture);
+    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
 }
 
 TEST(PictureLoader, LoadsAHundredMegapixels)

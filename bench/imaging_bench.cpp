@@ -1,0 +1,165 @@
+// The decoding roads against a bare libjpeg-turbo decode of the same picture,
+// so that the ratio shows in one run on a noisy machine: a 24 MP and a 12 MP
+// photo-like JPEG, and the 12 MP picture as a 24-bit BMP.
+#include "platform/picture_loader.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+// Smooth clouds of several octaves with grain on top, as in a camera picture:
+// neither compresses to nothing nor is pure noise.
+QImage photoLike(int width, int height)
+{
+    QRandomGenerator random(4242);
+    struct Octave {
+        int cell;
+        std::vector<float> grid; // per channel lattice values
+        int columns;
+    };
+    std::vector<Octave> octaves;
+    for (int cell : {512, 128, 32, 8}) {
+        Octave o{cell, {}, width / cell + 2};
+        o.grid.resize(std::size_t(o.columns) * (height / cell + 2) * 3);
+        for (float &v : o.grid)
+            v = float(random.bounded(256.0));
+        octaves.push_back(std::move(o));
+    }
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            float channel[3] = {};
+            float weight = 0.55f;
+            for (const Octave &o : octaves) {
+                const int gx = x / o.cell, gy = y / o.cell;
+                const float fx = float(x % o.cell) / o.cell, fy = float(y % o.cell) / o.cell;
+                for (int c = 0; c < 3; ++c) {
+                    const auto at = [&](int i, int j) { return o.grid[(std::size_t(j) * o.columns + i) * 3 + c]; };
+                    const float top = at(gx, gy) + (at(gx + 1, gy) - at(gx, gy)) * fx;
+                    const float bottom = at(gx, gy + 1) + (at(gx + 1, gy + 1) - at(gx, gy + 1)) * fx;
+                    channel[c] += weight * (top + (bottom - top) * fy);
+                }
+                weight *= 0.5f;
+            }
+            const float grain = float(random.bounded(24.0)) - 12.0f;
+            const auto clamp = [](float v) { return int(std::clamp(v, 0.0f, 255.0f)); };
+            line[x] = qRgb(clamp(channel[0] + grain), clamp(channel[1] + grain), clamp(channel[2] + grain));
+        }
+    }
+    return image;
+}
+
+struct Fixtures {
+    QTemporaryDir dir;
+    QString jpeg24, jpeg12, bmp12;
+
+    Fixtures()
+    {
+        jpeg24 = write(photoLike(6000, 4000), "j24.jpg", "jpeg");
+        const QImage twelve = photoLike(4000, 3000);
+        jpeg12 = write(twelve, "j12.jpg", "jpeg");
+        bmp12 = write(twelve, "b12.bmp", "bmp");
+    }
+
+    QString write(const QImage &image, const char *name, const char *format)
+    {
+        const QString path = dir.filePath(QLatin1String(name));
+        QImageWriter writer(path, format);
+        writer.setQuality(90);
+        if (!writer.write(image))
+            std::abort();
+        return path;
+    }
+};
+
+const Fixtures &fixtures()
+{
+    static const Fixtures f;
+    return f;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// libjpeg-turbo's own API, as a program that uses nothing else would: the
+// file's bytes in memory, every pixel into a freshly allocated buffer in the
+// display's byte order.
+void bareDecode(const QByteArray &bytes)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&info);
+    const std::size_t stride = std::size_t(info.output_width) * 4;
+    auto *pixels = static_cast<unsigned char *>(std::malloc(stride * info.output_height));
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels + info.output_scanline * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    benchmark::DoNotOptimize(pixels[stride * info.output_height - 1]);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::free(pixels);
+}
+
+void BM_BareLibjpegFull(benchmark::State &state, const QString Fixtures::*file)
+{
+    const QByteArray bytes = fileBytes(fixtures().*file);
+    for (auto _ : state)
+        bareDecode(bytes);
+}
+
+void BM_Loader(benchmark::State &state, const QString Fixtures::*file, tervolo::PictureRequest request)
+{
+    const QString path = fixtures().*file;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tervolo::LoadPicture(path, request).raster().constBits());
+}
+
+// What the loader did before it had roads of its own.
+void BM_QtReader(benchmark::State &state, const QString Fixtures::*file)
+{
+    const QString path = fixtures().*file;
+    for (auto _ : state) {
+        QImageReader reader(path);
+        QImage image = reader.read();
+        image.convertTo(QImage::Format_RGB32);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+constexpr tervolo::PictureRequest FullHd{1920, 1080};
+
+BENCHMARK_CAPTURE(BM_BareLibjpegFull, jpeg24, &Fixtures::jpeg24)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_Loader, jpeg24_full, &Fixtures::jpeg24, {})->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_Loader, jpeg24_fit, &Fixtures::jpeg24, FullHd)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_QtReader, jpeg24, &Fixtures::jpeg24)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+BENCHMARK_CAPTURE(BM_BareLibjpegFull, jpeg12, &Fixtures::jpeg12)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_Loader, bmp12_full, &Fixtures::bmp12, {})->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_Loader, bmp12_fit, &Fixtures::bmp12, FullHd)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_QtReader, bmp12, &Fixtures::bmp12)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "libs/imaging/jpeg_decoder.h"
+
+#include "libs/imaging/jpeg_header.h"
+#include "libs/imaging/large_image.h"
+#include "libs/imaging/orientation.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace tervolo::imaging {
+namespace {
+
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE DisplayColorSpace = JCS_EXT_BGRA; // Format_RGB32 in memory, alpha filled with 0xFF
+#else
+constexpr J_COLOR_SPACE DisplayColorSpace = JCS_EXT_ARGB;
+#endif
+
+// libjpeg reports errors through a callback that must not return; it leaves
+// through longjmp to the one place that set the jump (see decodeInto).
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    DecodeStatus status = DecodeStatus::Invalid;
+};
+
+struct Progress {
+    jpeg_progress_mgr base;
+    const std::atomic_bool *cancel = nullptr;
+    int scan = 0;
+    qint64 work = 0;
+    qint64 budget = 0;
+};
+
+// Everything a decode touches lives here, outside the function that sets the
+// jump, so a longjmp skips no destructor and leaves no value indeterminate.
+struct Session {
+    jpeg_decompress_struct info{};
+    ErrorManager errors;
+    Progress progress;
+    QImage image;
+    bool invertedCmyk = false;
+
+    ~Session() { jpeg_destroy_decompress(&info); }
+};
+
+[[noreturn]] void fail(j_common_ptr info, DecodeStatus status)
+{
+    auto *errors = reinterpret_cast<ErrorManager *>(info->err);
+    errors->status = status;
+    std::longjmp(errors->jump, 1);
+}
+
+[[noreturn]] void onError(j_common_ptr info)
+{
+    fail(info, info->err->msg_code == JERR_OUT_OF_MEMORY ? DecodeStatus::OutOfMemory : DecodeStatus::Invalid);
+}
+
+// Warnings (damaged or missing data) are counted, never printed.
+void onMessage(j_common_ptr info, int level)
+{
+    if (level < 0)
+        ++info->err->num_warnings;
+}
+
+bool cancelled(const std::atomic_bool *cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
+
+// Called for every row of blocks taken in while the scans are read. Each new
+// scan is charged with the blocks it covers, before it is decoded.
+void onProgress(j_common_ptr common)
+{
+    auto *progress = reinterpret_cast<Progress *>(common->progress);
+    if (cancelled(progress->cancel))
+        fail(common, DecodeStatus::Cancelled);
+    auto *info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number == progress->scan)
+        return;
+    progress->scan = info->input_scan_number;
+    for (int i = 0; i < info->comps_in_scan; ++i)
+        progress->work += qint64(info->cur_comp_info[i]->width_in_blocks) * info->cur_comp_info[i]->height_in_blocks;
+    if (progress->work > progress->budget)
+        fail(common, DecodeStatus::Invalid);
+}
+
+qint64 totalBlocks(const jpeg_decompress_struct &info)
+{
+    qint64 blocks = 0;
+    for (int i = 0; i < info.num_components; ++i)
+        blocks += qint64(info.comp_info[i].width_in_blocks) * info.comp_info[i].height_in_blocks;
+    return blocks;
+}
+
+// The largest DCT reduction (8, 4, 2 or 1) no larger than `reduction`.
+unsigned dctReduction(int reduction)
+{
+    unsigned denominator = 8;
+    while (denominator > 1 && int(denominator) > reduction)
+        denominator /= 2;
+    return denominator;
+}
+
+// Adobe writes CMYK inverted (0 = full ink); other writers plainly.
+void cmykToRgb32(uchar *row, int width, bool inverted)
+{
+    for (int x = 0; x < width; ++x) {
+        uchar *p = row + 4 * x;
+        int c = p[0], m = p[1], y = p[2], k = p[3];
+        if (!inverted) {
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        }
+        const auto mix = [k](int v) { return uint((v * k + 127) / 255); };
+        reinterpret_cast<quint32 *>(row)[x] = 0xFF000000u | mix(c) << 16 | mix(m) << 8 | mix(y);
+    }
+}
+
+void readRows(Session &s)
+{
+    jpeg_decompress_struct &info = s.info;
+    const bool cmyk = info.out_color_space == JCS_CMYK;
+    while (info.output_scanline < info.output_height) {
+        if (cancelled(s.progress.cancel))
+            fail(reinterpret_cast<j_common_ptr>(&info), DecodeStatus::Cancelled);
+        JSAMPROW rows[16];
+        const JDIMENSION first = info.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(16, info.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = s.image.scanLine(int(first + i));
+        const JDIMENSION read = jpeg_read_scanlines(&info, rows, count);
+        if (cmyk)
+            for (JDIMENSION i = 0; i < read; ++i)
+                cmykToRgb32(rows[i], int(info.output_width), s.invertedCmyk);
+    }
+}
+
+// Every libjpeg call happens below the setjmp here.
+DecodeStatus decodeInto(Session &s, QByteArrayView bytes, const DecodeRequest &request, int orientation)
+{
+    if (setjmp(s.errors.jump))
+        return s.errors.status;
+    jpeg_decompress_struct &info = s.info;
+    info.err = jpeg_std_error(&s.errors.base);
+    s.errors.base.error_exit = onError;
+    s.errors.base.emit_message = onMessage;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const uchar *>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    if (qint64(info.image_width) * info.image_height > request.maxPixels)
+        return DecodeStatus::TooLarge;
+
+    const bool fourComponents = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = fourComponents ? JCS_CMYK : DisplayColorSpace;
+    s.invertedCmyk = fourComponents && info.saw_Adobe_marker;
+    // The box is upright; the frame as stored.
+    const QSize box = swapsAxes(orientation) ? request.box.transposed() : request.box;
+    info.scale_num = 1;
+    info.scale_denom = dctReduction(largestReduction(QSize(int(info.image_width), int(info.image_height)), box));
+    jpeg_calc_output_dimensions(&info);
+    if (info.output_components != 4)
+        return DecodeStatus::Invalid;
+    s.image = allocateImage(QSize(int(info.output_width), int(info.output_height)), QImage::Format_RGB32);
+    if (s.image.isNull())
+        return DecodeStatus::OutOfMemory;
+
+    s.progress.base.progress_monitor = onProgress;
+    s.progress.cancel = request.cancel;
+    s.progress.budget = MaxScansPerBlock * totalBlocks(info);
+    info.progress = &s.progress.base;
+    jpeg_start_decompress(&info);
+    readRows(s);
+    return DecodeStatus::Ok;
+}
+
+} // namespace
+
+Decoded decodeJpeg(QByteArrayView bytes, const DecodeRequest &request)
+{
+    Decoded result;
+    if (!looksLikeJpeg(bytes)) {
+        result.status = DecodeStatus::NotHandled;
+        return result;
+    }
+    // A file whose markers only libjpeg's tolerance gets through still
+    // decodes, upright as stored.
+    const auto header = probeJpeg(bytes);
+    const int orientation = header ? header->orientation : 1;
+    Session session;
+    result.status = decodeInto(session, bytes, request, orientation);
+    if (result.status != DecodeStatus::Ok)
+        return result;
+    result.incomplete = session.errors.base.num_warnings > 0;
+    result.naturalSize = QSize(int(session.info.image_width), int(session.info.image_height));
+    if (swapsAxes(orientation))
+        result.naturalSize.transpose();
+    result.image = applyOrientation(std::move(session.image), orientation);
+    if (result.image.isNull())
+        result.status = DecodeStatus::OutOfMemory;
+    return result;
+}
+
+} // namespace tervolo::imaging

@@ -1,0 +1,72 @@
+#include "libs/imaging/large_image.h"
+
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <sys/mman.h>
+
+namespace tervolo::imaging {
+namespace {
+
+constexpr std::size_t HugePage = std::size_t(2) << 20;
+
+struct Mapping {
+    void *address;
+    std::size_t length;
+};
+
+void unmap(void *info)
+{
+    auto *mapping = static_cast<Mapping *>(info);
+    ::munmap(mapping->address, mapping->length);
+    delete mapping;
+}
+
+// Maps `length` bytes starting on a huge-page boundary: map one huge page
+// more than needed and give back the unaligned head and the tail.
+void *mapAligned(std::size_t length)
+{
+    const std::size_t padded = length + HugePage;
+    void *raw = ::mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + HugePage - 1) & ~(HugePage - 1);
+    if (aligned > start)
+        ::munmap(raw, aligned - start);
+    const std::size_t tail = padded - (aligned - start) - length;
+    if (tail > 0)
+        ::munmap(reinterpret_cast<void *>(aligned + length), tail);
+    auto *address = reinterpret_cast<void *>(aligned);
+    ::madvise(address, length, MADV_HUGEPAGE);
+    return address;
+}
+
+} // namespace
+
+QImage allocateImage(QSize size, QImage::Format format)
+{
+    if (size.isEmpty())
+        return {};
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
+    if (bytesPerLine > std::numeric_limits<qsizetype>::max() / size.height())
+        return {};
+    const std::size_t length = std::size_t(bytesPerLine) * std::size_t(size.height());
+    // Below a few huge pages the ordinary allocator does as well.
+    if (length < 4 * HugePage || bytesPerLine > std::numeric_limits<int>::max())
+        return QImage(size, format);
+    const std::size_t rounded = (length + HugePage - 1) & ~(HugePage - 1);
+    void *address = mapAligned(rounded);
+    if (!address)
+        return {};
+    auto *mapping = new (std::nothrow) Mapping{address, rounded};
+    if (!mapping) {
+        ::munmap(address, rounded);
+        return {};
+    }
+    return QImage(static_cast<uchar *>(address), size.width(), size.height(), qsizetype(bytesPerLine), format,
+                  unmap, mapping);
+}
+
+} // namespace tervolo::imaging
