@@ -1,6 +1,8 @@
 #include "libs/codecs/szdd.h"
 #include "libs/codecs/szdd_window.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -13,7 +15,13 @@ constexpr qint64 MaxDistance = WindowSize - 1;
 // Candidates tried per position: enough for pictures, where long chains of
 // equal hashes (flat areas) would otherwise cost more than they save.
 constexpr int MaxChain = 24;
-constexpr int HashBits = 16;
+
+// A table that grows with the content up to 64 K heads, so that small files
+// do not pay for clearing a large one.
+int hashBitsFor(qsizetype contentSize)
+{
+    return std::clamp(int(std::bit_width(quint64(contentSize) + WindowSize)) - 1, 12, 16);
+}
 
 // Writes control bytes and their items into a buffer sized for the worst case
 // (every byte a literal).
@@ -53,18 +61,21 @@ private:
     int m_bit = 8;
 };
 
-// Finds matches with hash chains over the content behind the window's
-// initial blanks, so that a match may reach into the blanks as the reader's
-// window has them.
+// Finds matches with hash chains over the content behind a few of the
+// window's initial blanks, so that a match may reach into the blanks as the
+// reader's window has them. More blanks would add nothing: a match is at most
+// MaxMatch long, and every run of that many blanks is the same.
 class MatchFinder {
 public:
+    static constexpr qint64 Blanks = MaxMatch;
+
     explicit MatchFinder(QByteArrayView content)
-        : m_text(WindowSize + size_t(content.size()), Blank), m_head(size_t(1) << HashBits, -1),
-          m_previous(WindowSize, -1)
+        : m_hashBits(hashBitsFor(content.size())), m_text(Blanks + size_t(content.size()), Blank),
+          m_head(size_t(1) << m_hashBits, -1), m_previous(WindowSize, -1)
     {
         if (!content.isEmpty())
-            std::memcpy(m_text.data() + WindowSize, content.data(), size_t(content.size()));
-        for (qint64 i = 0; i < qint64(WindowSize); ++i)
+            std::memcpy(m_text.data() + Blanks, content.data(), size_t(content.size()));
+        for (qint64 i = 0; i < Blanks; ++i)
             insert(i);
     }
 
@@ -114,9 +125,10 @@ private:
     {
         const unsigned char *p = m_text.data() + i;
         const quint32 key = quint32(p[0]) << 16 | quint32(p[1]) << 8 | p[2];
-        return (key * 2654435761u) >> (32 - HashBits);
+        return (key * 2654435761u) >> (32 - m_hashBits);
     }
 
+    int m_hashBits;
     std::vector<unsigned char> m_text;
     std::vector<qint32> m_head;
     std::vector<qint32> m_previous;
@@ -143,7 +155,7 @@ std::optional<QByteArray> compress(QByteArrayView content, char replacedCharacte
 
     MatchFinder finder(content);
     TokenWriter writer(out.data() + HeaderSize);
-    for (qint64 i = WindowSize; i < finder.end();) {
+    for (qint64 i = MatchFinder::Blanks; i < finder.end();) {
         const auto [length, start] = finder.longest(i);
         finder.insert(i);
         if (length == 0) {
@@ -151,7 +163,7 @@ std::optional<QByteArray> compress(QByteArrayView content, char replacedCharacte
             ++i;
             continue;
         }
-        writer.match(unsigned(WindowStart + start) & WindowMask, length);
+        writer.match(unsigned(WindowStart + start - MatchFinder::Blanks) & WindowMask, length);
         for (const qint64 stop = i + length; ++i < stop;)
             finder.insert(i);
     }

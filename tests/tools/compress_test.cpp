@@ -67,36 +67,36 @@ TEST(CompressProgram, ReplacesAnEarlierOutputWhole)
     EXPECT_EQ(szdd::expand(readFile(dir.filePath(QStringLiteral("a.gi_")))).bytes, "GIF89a small");
 }
 
-enum class Make { Nothing, File, Folder };
-
 struct RefusalCase {
     const char *what;
     const char *fileName;
-    Make make;
+    bool makeFile;
+    const char *folder; // made beside it when not null
 };
 
 TEST(CompressProgram, RefusesWhatItCannotNameOrRead)
 {
     const RefusalCase cases[] = {
-        {"missing file", "missing.bmp", Make::Nothing},
-        {"no extension", "picture", Make::File},
-        {"already compressed name", "picture.bm_", Make::File},
-        {"extension ending in a sign", "picture.bm-", Make::File},
-        {"a folder", "folder.bmp", Make::Folder},
+        {"missing file", "missing.bmp", false, nullptr},
+        {"no extension", "picture", true, nullptr},
+        {"already compressed name", "picture.bm_", true, nullptr},
+        {"extension ending in a sign", "picture.bm-", true, nullptr},
+        {"a folder", "folder.bmp", false, "folder.bmp"},
+        {"output name taken by a folder", "picture.bmp", true, "picture.bm_"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString path = dir.filePath(QString::fromLatin1(c.fileName));
-        if (c.make == Make::File)
+        if (c.makeFile)
             writeFile(path, "content");
-        if (c.make == Make::Folder)
-            QDir().mkdir(path);
+        if (c.folder)
+            QDir(dir.path()).mkdir(QString::fromLatin1(c.folder));
         const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
         const Outcome outcome = runCompress({QStringLiteral("-r"), path});
         EXPECT_EQ(outcome.exitCode, 1);
-        EXPECT_TRUE(outcome.errors.contains(QFile::encodeName(path))) << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.contains(QFile::encodeName(dir.path()))) << outcome.errors.toStdString();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 }
