@@ -18,14 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(picture.size() == file.size() - header.length);
         const QByteArrayView password = file.first(std::min<qsizetype>(file.size(), 20));
         const Rekeyed rekeyed = changePassword(file, password);
-        if (rekeyed.fault == RekeyFault::None) {
+        if (rekeyed.fault == RekeyFault::Ok) {
             const Header again = readHeader(rekeyed.container);
             require(again.isContainer() && again.password == password);
             require(decodePicture(rekeyed.container, again) == picture);
         }
     }
     const Created created = create(file, "bmp", file.first(std::min<qsizetype>(file.size(), 8)));
-    if (created.fault == CreateFault::None) {
+    if (created.fault == CreateFault::Ok) {
         const Header made = readHeader(created.container);
         require(made.isContainer() && decodePicture(created.container, made) == file);
     }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     using tervolo::fuzz::require;
     const QByteArrayView file = tervolo::fuzz::bytesOf(data, size);
     const Expanded expanded = expand(file);
-    if (expanded.error == LzError::None && hasSignature(file))
+    if (expanded.error == LzError::Ok && hasSignature(file))
         require(expanded.bytes.size() == qsizetype(readHeader(file)->expandedLength));
     for (const char *name : {"photo.bm_", "PHOTO.BM_", "x._", "noextension"}) {
         const ExpandedName result = expandedName(QString::fromLatin1(name), file);

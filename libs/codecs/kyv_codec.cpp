@@ -146,7 +146,7 @@ Created create(QByteArrayView picture, QByteArrayView extension, QByteArrayView 
         return {CreateFault::PasswordNotStorable, {}};
     QByteArray file = withHeader(extension, password, picture.size());
     storePicture(file.data() + FixedHeaderLength + password.size(), picture);
-    return {CreateFault::None, file};
+    return {CreateFault::Ok, file};
 }
 
 Rekeyed changePassword(QByteArrayView file, QByteArrayView newPassword)
@@ -160,7 +160,7 @@ Rekeyed changePassword(QByteArrayView file, QByteArrayView newPassword)
     QByteArray rekeyed = withHeader(header.extension, newPassword, stored.size());
     copyBytes(rekeyed.data() + FixedHeaderLength + newPassword.size(), stored.data(),
               stored.size());
-    return {RekeyFault::None, rekeyed};
+    return {RekeyFault::Ok, rekeyed};
 }
 
 } // namespace tervolo::kyv

@@ -27,30 +27,31 @@ inline constexpr qsizetype RotationLength = 128;
 inline constexpr int FixedHeaderLength = 7;
 inline constexpr int MaxPasswordLength = 255 - FixedHeaderLength;
 
-// Why a file is no container. Every fault is reported by the operations as
-// "not a container" (decoding: "This file is not a Tervolo (.kyv) file. Unable
-// to convert."; changing the password: "... You can change password only on KYV
-// file."), before any password question.
+// Why a file is no container. The operations report every fault alike and
+// before any password question: decoding with "This file is not a Tervolo
+// (.kyv) file. Unable to convert." (title "Error"), changing the password with
+// "This file is not a Tervolo (.kyv) file. You can change password only on KYV
+// file." (title "Unable to convert"); viewing loads such a file as it is.
 enum class HeaderFault {
-    None,
-    TooShort,             // fewer than 7 bytes
-    NoSignature,          // bytes 1..3 are not "kyv"
-    BadHeaderLength,      // H below 7 or past the end of the file
-    PasswordBelowZero,    // a password byte decodes to a code below 0
-    ExtensionNotAlphanumeric, // the stored extension would not be a safe file-name part
+    Ok,
+    TooShort,                 // fewer than 7 bytes
+    NoSignature,              // bytes 1..3 are not "kyv"
+    BadHeaderLength,          // H below 7 or past the end of the file
+    PasswordBelowZero,        // a password byte decodes to a code below 0
+    ExtensionNotAlphanumeric, // would not be a safe part of the decoded file's name
 };
 
 struct Header {
-    HeaderFault fault = HeaderFault::None;
+    HeaderFault fault = HeaderFault::Ok;
     qsizetype length = 0;    // H: where the stored picture starts
     QByteArray extension;    // three ASCII letters or digits
     QByteArray password;     // decoded, Windows-1252
 
-    bool isContainer() const { return fault == HeaderFault::None; }
+    bool isContainer() const { return fault == HeaderFault::Ok; }
 };
 
-// Reads and validates the header; the password is what the viewer compares
-// with the last accepted one before asking.
+// Reads and validates the header. Only a valid one has a password to compare
+// with the one last accepted, and to ask for when they differ.
 Header readHeader(QByteArrayView file);
 
 // The picture's own bytes, rotation undone. The header must be valid.
@@ -69,15 +70,15 @@ std::optional<int> firstUnstorableCharacter(QByteArrayView password);
 bool isStorableExtension(QByteArrayView extension);
 
 enum class CreateFault {
-    None,
-    SourceIsContainer,    // "Kyv File can't be converted to kyv file"
-    ExtensionNotStorable, // not three letters or digits: refused with a clear message
-    PasswordNotStorable,  // a character passes 255 or the password is too long
+    Ok,
+    SourceIsContainer,    // "Kyv File can't be converted to kyv file" (title "Error")
+    ExtensionNotStorable, // not three letters or digits; the reader would misread it
+    PasswordNotStorable,  // a byte would pass 255: the invalid-argument error (5)
 };
 
 struct Created {
-    CreateFault fault = CreateFault::None;
-    QByteArray container; // the whole file to write when fault is None
+    CreateFault fault = CreateFault::Ok;
+    QByteArray container; // the whole file to write when fault is Ok
 };
 
 // The container for a picture file's bytes, its extension (without the dot)
@@ -85,13 +86,13 @@ struct Created {
 Created create(QByteArrayView picture, QByteArrayView extension, QByteArrayView password);
 
 enum class RekeyFault {
-    None,
-    NotAContainer,       // see HeaderFault; the file stays as it is
-    PasswordNotStorable, // the new password cannot be stored
+    Ok,
+    NotAContainer,       // see HeaderFault
+    PasswordNotStorable, // as CreateFault::PasswordNotStorable
 };
 
 struct Rekeyed {
-    RekeyFault fault = RekeyFault::None;
+    RekeyFault fault = RekeyFault::Ok;
     QByteArray container; // the new whole file: new header, stored picture as it was
 };
 

@@ -23,10 +23,10 @@ inline constexpr char ModeA = 'A';
 inline constexpr qint64 MaxExpandedLength = 0xFFFFFFFFLL;
 
 // The result codes of the old LZ expansion interface, so that the window can
-// show its texts for them. Expansion itself gives only None, ReadError,
+// show its texts for them. Expansion itself gives only Ok, ReadError,
 // OutOfMemory and UnknownAlgorithm; the file handling around it adds the rest.
 enum class LzError : int {
-    None = 0,
+    Ok = 0,
     BadInputHandle = -1,  // the source cannot be opened
     BadOutputHandle = -2, // the destination cannot be created
     ReadError = -3,       // the source cannot be read, or its stream ends early
@@ -49,14 +49,16 @@ bool hasSignature(QByteArrayView file);
 std::optional<Header> readHeader(QByteArrayView file);
 
 struct Expanded {
-    LzError error = LzError::None;
-    QByteArray bytes; // the expanded content when error is None
+    LzError error = LzError::Ok;
+    QByteArray bytes; // the expanded content when error is Ok
 };
 
 // Expands a whole file the way the old LZ copy did: a file without the
-// signature (an empty one too) is copied unchanged; compressed content stops
-// at the declared length, and whatever follows it is ignored. A stream that
-// ends before the declared length, or a header cut short, is ReadError.
+// signature is copied unchanged; compressed content stops at the declared
+// length, and whatever follows it is ignored. A stream that ends before the
+// declared length, or a header cut short, is ReadError rather than a short
+// file. Success is the error Ok, also with no bytes: an empty file, or one
+// that declares 0 bytes, expands to an empty one.
 Expanded expand(QByteArrayView file);
 
 // Compresses a whole file; replacedCharacter goes into the header unchecked

@@ -88,7 +88,7 @@ public:
             return;
         const unsigned h = hash(i);
         m_previous[size_t(i) & WindowMask] = m_head[h];
-        m_head[h] = qint32(i);
+        m_head[h] = i;
     }
 
     // The longest earlier match for position i: its length (0 when shorter
@@ -130,8 +130,8 @@ private:
 
     int m_hashBits;
     std::vector<unsigned char> m_text;
-    std::vector<qint32> m_head;
-    std::vector<qint32> m_previous;
+    std::vector<qint64> m_head;
+    std::vector<qint64> m_previous;
 };
 
 void writeHeader(char *out, char replacedCharacter, quint32 length)

@@ -55,7 +55,7 @@ LzError decode(const unsigned char *in, const unsigned char *end, char *out, qin
                 out[k] = k >= distance ? out[k - distance] : Blank;
         }
     }
-    return LzError::None;
+    return LzError::Ok;
 }
 
 } // namespace
@@ -77,7 +77,7 @@ std::optional<Header> readHeader(QByteArrayView file)
 Expanded expand(QByteArrayView file)
 {
     if (!hasSignature(file))
-        return {LzError::None, file.toByteArray()};
+        return {LzError::Ok, file.toByteArray()};
     const std::optional<Header> header = readHeader(file);
     if (!header)
         return {LzError::ReadError, {}};
@@ -94,7 +94,7 @@ Expanded expand(QByteArrayView file)
     }
     const auto *in = reinterpret_cast<const unsigned char *>(file.data());
     result.error = decode(in + HeaderSize, in + file.size(), result.bytes.data(), length);
-    if (result.error != LzError::None)
+    if (result.error != LzError::Ok)
         result.bytes.clear();
     return result;
 }

@@ -36,7 +36,8 @@ struct ExpandedName {
     QString key;
 };
 
-// The name a file expands to, from its own name and its first bytes. A file
+// The name a file expands to, from its own name and its first bytes (ten are
+// enough: the signature, the mode and the stored character). A file
 // without the SZDD signature keeps its name (it is copied unchanged). A
 // compressed one has its final "_" replaced by the stored character, in the
 // letter case of the name's last letter, or dropped when no usable character

@@ -28,7 +28,7 @@ TEST(KyvCodec, GoldenFixturePinsTheLayout)
     ASSERT_EQ(picture.size(), 214);
 
     const Created created = create(picture, "bmp", GoldenPassword);
-    ASSERT_EQ(created.fault, CreateFault::None);
+    ASSERT_EQ(created.fault, CreateFault::Ok);
     EXPECT_EQ(created.container, container);
 
     const Header header = readHeader(container);
@@ -59,7 +59,7 @@ TEST(KyvCodec, CreateThenDecodeGivesTheExactPicture)
         SCOPED_TRACE(c.pictureSize);
         const QByteArray picture = countingBytes(c.pictureSize);
         const Created created = create(picture, "Jpg", c.password);
-        ASSERT_EQ(created.fault, CreateFault::None);
+        ASSERT_EQ(created.fault, CreateFault::Ok);
         const qsizetype headerLength = FixedHeaderLength + c.password.size();
         ASSERT_EQ(created.container.size(), headerLength + c.pictureSize);
         EXPECT_EQ(quint8(created.container[0]), headerLength);
@@ -84,7 +84,7 @@ TEST(KyvCodec, CreateThenDecodeGivesTheExactPicture)
 TEST(KyvCodec, PasswordBytesAddTheShiftAndThePosition)
 {
     const Created created = create(countingBytes(10), "gif", "AAA");
-    ASSERT_EQ(created.fault, CreateFault::None);
+    ASSERT_EQ(created.fault, CreateFault::Ok);
     EXPECT_EQ(created.container.mid(7, 3), QByteArray("\x49\x4A\x4B"));
 }
 
@@ -105,7 +105,7 @@ TEST(KyvCodec, OnlyPasswordsWhoseBytesStayWithin255AreStorable)
         SCOPED_TRACE(password.size());
         EXPECT_EQ(firstUnstorableCharacter(password), expected);
         EXPECT_EQ(create("picture", "bmp", password).fault,
-                  expected ? CreateFault::PasswordNotStorable : CreateFault::None);
+                  expected ? CreateFault::PasswordNotStorable : CreateFault::Ok);
     }
 }
 
@@ -166,7 +166,7 @@ TEST(KyvCodec, ChangingThePasswordKeepsTheStoredPicture)
     const QByteArray picture = countingBytes(1000);
     const QByteArray original = create(picture, "emf", "a long password").container;
     const Rekeyed shorter = changePassword(original, "short");
-    ASSERT_EQ(shorter.fault, RekeyFault::None);
+    ASSERT_EQ(shorter.fault, RekeyFault::Ok);
     EXPECT_EQ(shorter.container.size(), original.size() - (15 - 5));
     EXPECT_EQ(shorter.container.mid(12), original.mid(22));
 
@@ -177,7 +177,7 @@ TEST(KyvCodec, ChangingThePasswordKeepsTheStoredPicture)
     EXPECT_EQ(decodePicture(shorter.container, header), picture);
 
     const Rekeyed emptied = changePassword(shorter.container, "");
-    ASSERT_EQ(emptied.fault, RekeyFault::None);
+    ASSERT_EQ(emptied.fault, RekeyFault::Ok);
     EXPECT_EQ(quint8(emptied.container[0]), FixedHeaderLength);
     EXPECT_EQ(changePassword(original, "\xFF").fault, RekeyFault::PasswordNotStorable);
 }

@@ -74,7 +74,7 @@ TEST(SzddInterop, WeReadWhatMscompressWrites)
         tervolo::test::writeFile(source, content);
         run(mscompress, {source});
         const Expanded expanded = expand(tervolo::test::readFile(source + QLatin1Char('_')));
-        EXPECT_EQ(expanded.error, LzError::None);
+        EXPECT_EQ(expanded.error, LzError::Ok);
         // mscompress itself garbles files shorter than 16 bytes.
         if (content.size() >= 16) {
             EXPECT_EQ(expanded.bytes, content);

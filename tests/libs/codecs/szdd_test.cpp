@@ -42,7 +42,7 @@ TEST(SzddExpand, HandWrittenStreams)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(referenceExpand(c.stream), c.expanded);
         const Expanded result = expand(szddFile(c.stream, quint32(c.expanded.size())));
-        EXPECT_EQ(result.error, LzError::None);
+        EXPECT_EQ(result.error, LzError::Ok);
         EXPECT_EQ(result.bytes, c.expanded);
     }
 }
@@ -57,7 +57,7 @@ TEST(SzddExpand, MatchesFollowTheWindowPastItsWrap)
     const QByteArray expected = literals + literals.mid(4150, 18) + literals.mid(4101, 10);
     ASSERT_EQ(referenceExpand(stream), expected);
     const Expanded result = expand(szddFile(stream, quint32(expected.size())));
-    EXPECT_EQ(result.error, LzError::None);
+    EXPECT_EQ(result.error, LzError::Ok);
     EXPECT_EQ(result.bytes, expected);
 }
 
@@ -75,7 +75,7 @@ TEST(SzddExpand, AgreesWithThePlainRingOnRandomStreams)
         }
         const QByteArray expected = referenceExpand(builder.stream());
         const Expanded result = expand(szddFile(builder.stream(), quint32(expected.size())));
-        ASSERT_EQ(result.error, LzError::None) << round;
+        ASSERT_EQ(result.error, LzError::Ok) << round;
         ASSERT_EQ(result.bytes, expected) << round;
     }
 }
@@ -84,11 +84,11 @@ TEST(SzddExpand, StopsAtTheDeclaredLength)
 {
     const QByteArray stream = StreamBuilder().literals("0123456789").match(Start, 10).stream();
     const Expanded shortened = expand(szddFile(stream, 15));
-    EXPECT_EQ(shortened.error, LzError::None);
+    EXPECT_EQ(shortened.error, LzError::Ok);
     EXPECT_EQ(shortened.bytes, "012345678901234");
 
     const Expanded trailing = expand(szddFile(stream + "garbage after the stream", 20));
-    EXPECT_EQ(trailing.error, LzError::None);
+    EXPECT_EQ(trailing.error, LzError::Ok);
     EXPECT_EQ(trailing.bytes, "01234567890123456789");
 }
 
@@ -117,7 +117,7 @@ TEST(SzddExpand, FilesWithoutTheSignatureAreCopiedUnchanged)
     for (const QByteArray &file : notCompressed) {
         SCOPED_TRACE(file.toStdString());
         const Expanded result = expand(file);
-        EXPECT_EQ(result.error, LzError::None);
+        EXPECT_EQ(result.error, LzError::Ok);
         EXPECT_EQ(result.bytes, file);
     }
 }
@@ -156,7 +156,7 @@ TEST(SzddCompress, RoundTripsAndHeader)
         EXPECT_EQ(header->expandedLength, quint32(content.size()));
         EXPECT_EQ(referenceExpand(compressed->mid(HeaderSize)), content);
         const Expanded expanded = expand(*compressed);
-        EXPECT_EQ(expanded.error, LzError::None);
+        EXPECT_EQ(expanded.error, LzError::Ok);
         EXPECT_EQ(expanded.bytes, content);
         // Random bytes cost at most a control byte per eight.
         EXPECT_LE(compressed->size(), HeaderSize + content.size() + (content.size() + 7) / 8);
