@@ -10,8 +10,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6printsupport6
           libjpeg62-turbo-dev xdg-utils fonts-dejavu-core)
 if [ "$kind" = test ]; then
-  # gsettings and the GNOME schemas let the wallpaper test run the real tool.
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libuemf-dev libglib2.0-bin gsettings-desktop-schemas)
+  # gsettings and the GNOME schemas let the wallpaper test run the real tool;
+  # mscompress lets the LZ tests check our files against another implementation.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libuemf-dev libglib2.0-bin gsettings-desktop-schemas
+             mscompress)
 fi
 
 missing=()
