@@ -132,6 +132,28 @@ TEST_F(MainWindowSettings, AMaximisedWindowSavesItsNormalGeometry)
     EXPECT_EQ(byName.at(QStringLiteral("Window Top")), QByteArray("600", 4));
 }
 
+TEST_F(MainWindowSettings, TheLastFolderComesBackAfterARestartWhateverItsName)
+{
+    const QString names[] = {
+        QStringLiteral("Pictures"), QString::fromUtf8("Äpfel öl übrig"), QString::fromUtf8("Фотографии"),
+        QString::fromUtf8("写真 アルバム"), QString::fromUtf8("Ferien 🌴"),
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString pictures = folder.filePath(name) + QLatin1Char('/');
+        test::writePicture(pictures + QStringLiteral("a.bmp"), QSize(20, 20), Qt::red);
+        Form1 &form = startMainWindow({pictures + QStringLiteral("a.bmp")});
+        form.Form_Activate();
+        ASSERT_EQ(form.CurrentFolder, pictures);
+        form.close();
+        program.reset();
+        Form1 &again = startMainWindow();
+        EXPECT_EQ(again.CurrentFolder, pictures);
+        EXPECT_EQ(again.File1().ListCount(), 1);
+        program.reset();
+    }
+}
+
 class CommandLine : public test::ProgramFixture {};
 
 TEST_F(CommandLine, PicturesOpenWithOrWithoutQuotesAndUpperCaseExtensions)
