@@ -5,6 +5,7 @@
 #include "platform/form_timer.h"
 #include "platform/profile_file.h"
 #include "platform/registry.h"
+#include "platform/settings_files.h"
 #include "viewer/command_set.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QWindow>
 
 namespace tervolo {
@@ -152,6 +154,21 @@ TEST_F(MainWindowSettings, TheLastFolderComesBackAfterARestartWhateverItsName)
         EXPECT_EQ(again.File1().ListCount(), 1);
         program.reset();
     }
+}
+
+// A process killed while it held the settings lock leaves the lock file behind.
+TEST_F(MainWindowSettings, LockFilesLeftBehindDoNotHoldUpTheClose)
+{
+    Form1 &form = startMainWindow();
+    program->switches = StartupSwitches{1, 0, 0, 0};
+    for (const QString &path : settingsFilePaths())
+        test::writeFile(path + QStringLiteral(".lock"), {});
+    QElapsedTimer timer;
+    timer.start();
+    form.close();
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(storedSettings().size(), 7u);
+    EXPECT_TRUE(test::readFile(profile::profileFilePath()).contains("StartupForm= 1"));
 }
 
 class CommandLine : public test::ProgramFixture {};
