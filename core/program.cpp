@@ -4,6 +4,7 @@
 #include "core/loading_window.h"
 #include "core/startup_screen.h"
 #include "platform/folders.h"
+#include "platform/settings_files.h"
 #include "viewer/main_window.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ bool Program::exists() { return currentProgram != nullptr; }
 
 bool Program::Main()
 {
+    removeSettingsLeftovers();
     switches = readStartupSwitches();
     WinDir = windowsFolder();
     if (skipsStartupScreen(m_commandLine, switches.StartupSwitch))

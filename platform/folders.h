@@ -20,7 +20,9 @@ QString configFolder();
 // The folder that holds the tervix executable.
 QString programFolder();
 
-// Creates a folder and its parents; new folders get mode 0700.
+// Creates a folder and its parents; new folders get mode 0700. The folder
+// itself, when it exists already as ours, loses any rights of group and
+// others; its parents stay as they are.
 bool makePrivateFolder(const QString &path);
 
 } // namespace tervolo

@@ -2,6 +2,7 @@
 
 #include "platform/folders.h"
 #include "platform/locked_update.h"
+#include "platform/text_codec.h"
 
 #include <QList>
 
@@ -36,7 +37,9 @@ QString lineText(const QByteArray &bytes, const Line &line)
     QByteArrayView text(bytes.constData() + line.begin, line.end - line.begin);
     if (line.begin == 0 && text.startsWith("\xEF\xBB\xBF"))
         text = text.sliced(3);
-    return QString::fromUtf8(text);
+    // Line by line: a file of an older version (or edited by hand) may hold
+    // Windows-1252 lines, and a write adds UTF-8 lines beside them.
+    return fromUtf8OrWindows1252(text);
 }
 
 std::optional<QString> sectionName(const QString &text)

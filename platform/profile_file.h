@@ -3,7 +3,8 @@
 #include <QString>
 
 // The profile file (the old WIN.INI): configFolder() + "/win.ini", UTF-8 text
-// of "[Section]" lines followed by "key=value" lines. Our own reader and
+// of "[Section]" lines followed by "key=value" lines; a line that is no valid
+// UTF-8 is read as Windows-1252. Our own reader and
 // writer, so that a write changes one line and keeps every other byte of the
 // file (other sections, keys, comments, blank lines, line breaks).
 //

@@ -110,6 +110,8 @@ long openOrCreate(HKEY key, const QString &subKey, quint32 access, HKEY *result,
     if (!parent.snapshot->hive.find(target)) {
         if (!create)
             return ERROR_FILE_NOT_FOUND;
+        if (keyDepth(parent.key.path) + path.components.size() > MaxKeyDepth)
+            return ERROR_INVALID_PARAMETER;
         bool wasCreated = false;
         const long rc = changeKey(parent.key, [&](Hive &hive, Key &, bool &changed) {
             target = hive.ensure(parent.key.path, path.components, &wasCreated);
@@ -296,12 +298,12 @@ long RegCloseKey(HKEY key)
 
 QByteArray stringValue(const QString &text)
 {
-    return toWindows1252(text) + '\0';
+    return text.toUtf8() + '\0';
 }
 
 QString valueText(const QByteArray &bytes)
 {
-    return fromWindows1252(bytes);
+    return fromUtf8OrWindows1252(bytes);
 }
 
 } // namespace tervolo::registry

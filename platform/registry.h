@@ -12,7 +12,7 @@
 // Key paths use "\" between components; key and value names match without
 // regard to case and keep the case they were first written in; "" is a key's
 // default value. Values keep their raw bytes exactly (a REG_SZ holds whatever
-// bytes were set, normally Windows-1252 text and its terminating NUL).
+// bytes were set, normally UTF-8 text and its terminating NUL).
 //
 // Handles: the predefined roots carry every right and are never closed. Other
 // handles carry the access mask they were opened with, checked on every call
@@ -62,9 +62,11 @@ long RegQueryInfoKey(HKEY key, quint32 *subKeys, quint32 *values);
 long RegQueryValue(HKEY key, const QString &subKey, QString *text);
 long RegCloseKey(HKEY key);
 
-// The bytes of a REG_SZ: Windows-1252 text and its terminating NUL.
+// The bytes of a REG_SZ: UTF-8 text and its terminating NUL, so that any
+// path or name comes back exactly.
 QByteArray stringValue(const QString &text);
-// Every byte as the Windows-1252 character it stands for (NULs included).
+// The text of a value's bytes (NULs included): UTF-8, or Windows-1252 for
+// bytes that are no valid UTF-8, as strings were stored before.
 QString valueText(const QByteArray &bytes);
 
 } // namespace tervolo::registry

@@ -3,6 +3,7 @@
 #include "platform/registry_types.h"
 #include "platform/text_codec.h"
 
+#include <QHash>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -41,20 +42,23 @@ QString quoted(const QString &text)
     return out;
 }
 
-// True when the bytes come back unchanged from the quoted text form.
-bool isPlainText(const QByteArray &data)
+// The text of a REG_SZ when its bytes come back unchanged from the quoted form.
+std::optional<QString> plainText(const QByteArray &data)
 {
     if (data.isEmpty() || data.indexOf('\0') != data.size() - 1)
-        return false;
-    const QByteArray body = data.first(data.size() - 1);
-    const QString text = fromWindows1252(body);
-    return std::none_of(text.cbegin(), text.cend(), isControl) && toWindows1252(text) == body;
+        return std::nullopt;
+    auto text = fromStrictUtf8(QByteArrayView(data).chopped(1));
+    if (!text || std::any_of(text->cbegin(), text->cend(), isControl))
+        return std::nullopt;
+    return text;
 }
 
 QString dataText(const Value &value)
 {
-    if (value.type == REG_SZ && isPlainText(value.data))
-        return quoted(fromWindows1252(value.data.chopped(1)));
+    if (value.type == REG_SZ) {
+        if (const auto text = plainText(value.data))
+            return quoted(*text);
+    }
     if (value.type == REG_DWORD && value.data.size() == 4)
         return QString::asprintf("dword:%08x", qFromLittleEndian<quint32>(value.data.constData()));
     const QString bytes = QString::fromLatin1(value.data.toHex(','));
@@ -145,7 +149,7 @@ bool parseData(QStringView text, Value &value)
         if (!body || pos != text.size())
             return false;
         value.type = REG_SZ;
-        value.data = toWindows1252(*body) + '\0';
+        value.data = body->toUtf8() + '\0';
         return true;
     }
     std::optional<QByteArray> bytes;
@@ -192,23 +196,71 @@ std::optional<Value> parseValueLine(QStringView line)
     return value;
 }
 
-// The folded path of a section line's key, or nullopt when it names no key
-// of this root.
-std::optional<QString> sectionKey(QStringView line, const QString &rootName, Hive &hive)
+// The key of a section line, or nullptr when it names no key of this root.
+Key *sectionKey(QStringView line, const QString &rootName, Hive &hive)
 {
     if (!line.endsWith(QLatin1Char(']')))
-        return std::nullopt;
+        return nullptr;
     const QStringView path = line.mid(1, line.size() - 2);
     QStringView below;
     if (path.compare(rootName, Qt::CaseInsensitive) != 0) {
         if (!path.startsWith(rootName + QLatin1Char('\\'), Qt::CaseInsensitive))
-            return std::nullopt;
+            return nullptr;
         below = path.mid(rootName.size() + 1);
     }
     const KeyPath split = splitKeyPath(below.toString());
     if (split.error != ERROR_SUCCESS)
-        return std::nullopt;
-    return hive.ensure(QString(), split.components);
+        return nullptr;
+    return &ensureKey(hive.root(), split.components);
+}
+
+// Values of the keys read so far by folded name, so that a file of many
+// values reads in time proportional to its length.
+class ValueIndex {
+public:
+    void set(Key &key, Value value)
+    {
+        QHash<QString, qsizetype> &positions = m_positions[&key];
+        const QString folded = foldName(value.name);
+        const auto it = positions.constFind(folded);
+        if (it == positions.cend()) {
+            positions.insert(folded, key.values.size());
+            key.values.append(std::move(value));
+        } else {
+            Value &stored = key.values[*it];
+            stored.type = value.type;
+            stored.data = std::move(value.data);
+        }
+    }
+
+private:
+    QHash<const Key *, QHash<QString, qsizetype>> m_positions;
+};
+
+// Keys with values, and keys with neither values nor subkeys, get a section
+// of their own; any other key is implied by the sections of its subkeys, so
+// that a deep path is written once and not once for every key on the way.
+void appendKey(const Key &key, QString &path, const QString &rootName, QString &out)
+{
+    const bool implied = key.values.isEmpty() && (path.isEmpty() || !key.subkeys.empty());
+    if (!implied) {
+        out += QLatin1String("\n[") + rootName;
+        if (!path.isEmpty())
+            out += QLatin1Char('\\') + path;
+        out += QLatin1String("]\n");
+        for (const Value &value : key.values) {
+            out += value.name.isEmpty() ? QStringLiteral("@") : quoted(value.name);
+            out += QLatin1Char('=') + dataText(value) + QLatin1Char('\n');
+        }
+    }
+    for (const auto &[folded, subkey] : key.subkeys) {
+        const qsizetype length = path.size();
+        if (!path.isEmpty())
+            path += QLatin1Char('\\');
+        path += subkey->name;
+        appendKey(*subkey, path, rootName, out);
+        path.truncate(length);
+    }
 }
 
 } // namespace
@@ -216,18 +268,8 @@ std::optional<QString> sectionKey(QStringView line, const QString &rootName, Hiv
 QByteArray serializeHive(const Hive &hive, const QString &rootName)
 {
     QString out = Signature + QLatin1Char('\n');
-    for (const auto &[folded, key] : hive.keys()) {
-        if (key.path.isEmpty() && key.values.isEmpty())
-            continue;
-        out += QLatin1String("\n[") + rootName;
-        if (!key.path.isEmpty())
-            out += QLatin1Char('\\') + key.path;
-        out += QLatin1String("]\n");
-        for (const Value &value : key.values) {
-            out += value.name.isEmpty() ? QStringLiteral("@") : quoted(value.name);
-            out += QLatin1Char('=') + dataText(value) + QLatin1Char('\n');
-        }
-    }
+    QString path;
+    appendKey(hive.root(), path, rootName, out);
     return out.toUtf8();
 }
 
@@ -238,8 +280,9 @@ std::optional<Hive> parseHive(const QByteArray &bytes, const QString &rootName)
     if (decoder.hasError())
         return std::nullopt;
     Hive hive;
+    ValueIndex index;
     bool signed_ = false;
-    std::optional<QString> current;
+    Key *current = nullptr;
     for (const QStringView rawLine : QStringView(text).split(QLatin1Char('\n'))) {
         const QStringView line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
@@ -253,10 +296,10 @@ std::optional<Hive> parseHive(const QByteArray &bytes, const QString &rootName)
             if (!current)
                 return std::nullopt;
         } else {
-            const auto value = current ? parseValueLine(line) : std::nullopt;
+            auto value = current ? parseValueLine(line) : std::nullopt;
             if (!value)
                 return std::nullopt;
-            hive.find(*current)->setValue(value->name, value->type, value->data);
+            index.set(*current, *std::move(value));
         }
     }
     return hive;

@@ -19,10 +19,16 @@
 //   "Path"=hex(2):25,31,00
 //
 // A REG_SZ is written as quoted text only when that gives back its exact
-// bytes: Windows-1252 text without control characters, followed by exactly
-// one NUL. Every other REG_SZ, and every type without a form of its own,
-// is written as hex(N) with its raw bytes. In quoted names and text "\" and
-// the quote are escaped with "\"; control characters in value names as \uXXXX.
+// bytes: UTF-8 text without control characters, followed by exactly one NUL.
+// Every other REG_SZ (Windows-1252 bytes of older files among them), and
+// every type without a form of its own, is written as hex(N) with its raw
+// bytes. In quoted names and text "\" and the quote are escaped with "\";
+// control characters in value names as \uXXXX.
+//
+// A key has a section of its own when it has values or no subkeys; the keys
+// on the way to it are implied. Key names have at most 255 characters and a
+// path at most 512 keys, as in the Windows registry; a file beyond either
+// limit is corrupt.
 namespace tervolo::registry {
 
 QByteArray serializeHive(const Hive &hive, const QString &rootName);

@@ -17,9 +17,19 @@ bool isValidComponent(const QString &name)
                         [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-QString lastComponent(const QString &path)
+template <typename K>
+K *walk(K &root, const QString &foldedPath)
 {
-    return path.mid(path.lastIndexOf(Separator) + 1);
+    K *key = &root;
+    if (foldedPath.isEmpty())
+        return key;
+    for (const QStringView name : QStringView(foldedPath).tokenize(Separator)) {
+        const auto it = key->subkeys.find(name.toString());
+        if (it == key->subkeys.end())
+            return nullptr;
+        key = it->second.get();
+    }
+    return key;
 }
 
 } // namespace
@@ -70,6 +80,8 @@ KeyPath splitKeyPath(const QString &path)
         if (name.size() > MaxKeyNameLength || !isValidComponent(name))
             return {{}, ERROR_INVALID_PARAMETER};
     }
+    if (result.components.size() > MaxKeyDepth)
+        return {{}, ERROR_INVALID_PARAMETER};
     return result;
 }
 
@@ -89,66 +101,67 @@ QString foldedChildPath(const QString &base, const QStringList &components)
     return path;
 }
 
-Hive::Hive()
+int keyDepth(const QString &foldedPath)
 {
-    m_keys.emplace(QString(), Key{});
+    return foldedPath.isEmpty() ? 0 : int(foldedPath.count(Separator)) + 1;
+}
+
+Key &ensureKey(Key &from, const QStringList &components, bool *created)
+{
+    if (created)
+        *created = false;
+    Key *key = &from;
+    for (const QString &name : components) {
+        auto &slot = key->subkeys[foldName(name)];
+        if (!slot) {
+            slot = std::make_unique<Key>(Key{name, {}, {}});
+            if (created)
+                *created = true;
+        }
+        key = slot.get();
+    }
+    return *key;
 }
 
 const Key *Hive::find(const QString &foldedPath) const
 {
-    const auto it = m_keys.find(foldedPath);
-    return it == m_keys.end() ? nullptr : &it->second;
+    return walk(m_root, foldedPath);
 }
 
 Key *Hive::find(const QString &foldedPath)
 {
-    const auto it = m_keys.find(foldedPath);
-    return it == m_keys.end() ? nullptr : &it->second;
+    return walk(m_root, foldedPath);
 }
 
 QString Hive::ensure(const QString &base, const QStringList &components, bool *created)
 {
-    if (created)
-        *created = false;
-    QString folded = base;
-    QString display = find(base) ? find(base)->path : QString();
-    for (const QString &name : components) {
-        folded = foldedChildPath(folded, {name});
-        const auto [it, inserted] = m_keys.try_emplace(
-            folded, Key{display.isEmpty() ? name : display + Separator + name, {}});
-        display = it->second.path;
-        if (inserted && created)
-            *created = true;
-    }
-    return folded;
+    ensureKey(*find(base), components, created);
+    return foldedChildPath(base, components);
 }
 
 QStringList Hive::subkeyNames(const QString &foldedPath) const
 {
-    const QString prefix = foldedPath.isEmpty() ? QString() : foldedPath + Separator;
     QStringList names;
-    for (auto it = m_keys.lower_bound(prefix); it != m_keys.end(); ++it) {
-        if (!it->first.startsWith(prefix))
-            break;
-        if (it->first.size() > prefix.size() && it->first.indexOf(Separator, prefix.size()) < 0)
-            names.append(lastComponent(it->second.path));
+    if (const Key *key = find(foldedPath)) {
+        for (const auto &[folded, subkey] : key->subkeys)
+            names.append(subkey->name);
     }
     return names;
 }
 
 bool Hive::hasSubkeys(const QString &foldedPath) const
 {
-    if (foldedPath.isEmpty())
-        return m_keys.size() > 1;
-    const QString prefix = foldedPath + Separator;
-    const auto it = m_keys.lower_bound(prefix);
-    return it != m_keys.end() && it->first.startsWith(prefix);
+    const Key *key = find(foldedPath);
+    return key && !key->subkeys.empty();
 }
 
 void Hive::remove(const QString &foldedPath)
 {
-    if (!foldedPath.isEmpty())
-        m_keys.erase(foldedPath);
+    if (foldedPath.isEmpty())
+        return;
+    const qsizetype cut = foldedPath.lastIndexOf(Separator);
+    if (Key *parent = find(cut < 0 ? QString() : foldedPath.left(cut)))
+        parent->subkeys.erase(foldedPath.mid(cut + 1));
 }
 
 } // namespace tervolo::registry

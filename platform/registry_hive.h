@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 
 namespace tervolo::registry {
 
@@ -16,8 +17,11 @@ struct Value {
 };
 
 struct Key {
-    QString path; // below the root, "\" between components, as first written
+    QString name; // as first written; "" for the root
     QList<Value> values; // in the order they were first written
+    // By folded name, which also gives the subkeys a stable order: by name
+    // without regard to case.
+    std::map<QString, std::unique_ptr<Key>> subkeys;
 
     const Value *findValue(const QString &name) const;
     // Replaces the data of a value of that name (keeping the name's first
@@ -26,7 +30,9 @@ struct Key {
     bool removeValue(const QString &name);
 };
 
-// A subkey path split into its components, or the error code that refuses it.
+// A subkey path split into its components, or the error code that refuses it:
+// an empty component, a name too long or holding a control character, more
+// components than a path may have.
 struct KeyPath {
     QStringList components;
     long error = 0;
@@ -37,12 +43,19 @@ KeyPath splitKeyPath(const QString &path);
 QString foldName(const QString &name);
 // The folded path of components below the key with the folded path base.
 QString foldedChildPath(const QString &base, const QStringList &components);
+// How many keys below its root a folded path names ("" is the root: 0).
+int keyDepth(const QString &foldedPath);
 
-// The keys of one root. Keys are held by folded path ("" is the root itself),
-// which also gives subkeys a stable order: by name without regard to case.
+// Creates whatever is missing of the path below `from`; returns the last key.
+Key &ensureKey(Key &from, const QStringList &components, bool *created = nullptr);
+
+// The keys of one root, as a tree: a key costs its own name and no more, so
+// deep paths take time and memory in proportion to their length. Keys are
+// addressed by folded path ("" is the root itself).
 class Hive {
 public:
-    Hive();
+    const Key &root() const { return m_root; }
+    Key &root() { return m_root; }
 
     const Key *find(const QString &foldedPath) const;
     Key *find(const QString &foldedPath);
@@ -51,12 +64,11 @@ public:
     QString ensure(const QString &base, const QStringList &components, bool *created = nullptr);
     QStringList subkeyNames(const QString &foldedPath) const;
     bool hasSubkeys(const QString &foldedPath) const;
+    // Removes the key with everything below it.
     void remove(const QString &foldedPath);
 
-    const std::map<QString, Key> &keys() const { return m_keys; }
-
 private:
-    std::map<QString, Key> m_keys;
+    Key m_root;
 };
 
 } // namespace tervolo::registry

@@ -46,7 +46,9 @@ inline constexpr long ERROR_CANTREAD = 1012;
 inline constexpr long ERROR_CANTWRITE = 1013;
 inline constexpr long ERROR_KEY_DELETED = 1018;
 
-// The longest name of one key path component.
+// The longest name of one key path component, and the most keys one path
+// may hold below its root, as in the Windows registry.
 inline constexpr int MaxKeyNameLength = 255;
+inline constexpr int MaxKeyDepth = 512;
 
 } // namespace tervolo::registry

@@ -1,5 +1,7 @@
 #include "platform/text_codec.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace tervolo {
@@ -44,6 +46,22 @@ QByteArray toWindows1252(const QString &text)
     for (const QChar c : text)
         bytes.append(encodeOne(c.unicode()));
     return bytes;
+}
+
+std::optional<QString> fromStrictUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || text.toUtf8() != bytes.toByteArray())
+        return std::nullopt;
+    return text;
+}
+
+QString fromUtf8OrWindows1252(QByteArrayView bytes)
+{
+    if (auto text = fromStrictUtf8(bytes))
+        return *std::move(text);
+    return fromWindows1252(bytes.toByteArray());
 }
 
 } // namespace tervolo

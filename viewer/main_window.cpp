@@ -10,6 +10,7 @@
 #include "platform/form_timer.h"
 #include "platform/numbers.h"
 #include "platform/registry.h"
+#include "platform/settings_files.h"
 #include "viewer/command_set.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
@@ -276,7 +277,13 @@ void Form1::closeEvent(QCloseEvent *event)
 {
     if (!m_closing) {
         m_closing = true;
-        Form_QueryUnload();
+        {
+            // The settings locks are taken once for all the writes of the close.
+            const SettingsWriteBatch batch;
+            Form_QueryUnload();
+            if (Program::exists())
+                writeStartupSwitches(Program::current().switches);
+        }
         Form_Unload();
     }
     event->accept();
@@ -301,10 +308,8 @@ void Form1::Form_QueryUnload()
 
 void Form1::Form_Unload()
 {
-    if (Program::exists()) {
-        writeStartupSwitches(Program::current().switches);
+    if (Program::exists())
         Program::current().unloadAllWindows();
-    }
     RemoveMinSizeHook(*this);
 }
 

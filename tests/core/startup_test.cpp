@@ -2,6 +2,7 @@
 #include "core/startup_screen.h"
 #include "core/startup_switches.h"
 #include "platform/profile_file.h"
+#include "platform/registry_store.h"
 #include "platform/runtime_error.h"
 #include "viewer/main_window.h"
 
@@ -87,6 +88,18 @@ TEST_F(StartDecision, CommandLineOrSwitchOneSkipsTheStartupScreen)
 }
 
 class StartSequence : public ProgramFixture {};
+
+TEST_F(StartSequence, TheStartClearsWhatWritesKilledHalfwayLeftBehind)
+{
+    const QStringList leftovers = {profile::profileFilePath() + QStringLiteral(".AbCdEf"),
+                                   registry::hiveFilePath(registry::HKEY_LOCAL_MACHINE) + QStringLiteral(".QwErTy")};
+    for (const QString &path : leftovers)
+        test::writeFile(path, "half a write");
+    program = std::make_unique<Program>(QStringList());
+    ASSERT_TRUE(program->Main());
+    for (const QString &path : leftovers)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+}
 
 TEST_F(StartSequence, LoadCountsTheProgressFromOneToEighteen)
 {

@@ -10,8 +10,17 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace tervolo {
 namespace {
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+}
 
 class Files : public testing::Test {
 protected:
@@ -96,6 +105,28 @@ TEST_F(Files, FoldersFollowTheXdgVariables)
     // A relative value is not a valid XDG folder: the default under HOME applies.
     qputenv("XDG_DATA_HOME", "relative/data");
     EXPECT_EQ(dataHome(), QDir::cleanPath(qEnvironmentVariable("HOME") + QStringLiteral("/.local/share")));
+}
+
+TEST_F(Files, PrivateFoldersAreTightenedButNotTheirParents)
+{
+    struct Case {
+        mode_t before;
+        mode_t after;
+    };
+    // Rights are only taken away, never given.
+    for (const Case c : {Case{0777, 0700}, Case{0755, 0700}, Case{0750, 0700}, Case{0700, 0700}, Case{0500, 0500}}) {
+        SCOPED_TRACE(c.before);
+        QTemporaryDir home;
+        const QString own = home.path() + QStringLiteral("/config/tervolo");
+        ASSERT_TRUE(QDir().mkpath(own));
+        ::chmod(QFile::encodeName(home.path() + QStringLiteral("/config")).constData(), 0755);
+        ::chmod(QFile::encodeName(own).constData(), c.before);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+        EXPECT_EQ(configFolder(), own);
+        EXPECT_EQ(modeOf(own), c.after);
+        EXPECT_EQ(modeOf(home.path() + QStringLiteral("/config")), mode_t(0755));
+        ::chmod(QFile::encodeName(own).constData(), 0700);
+    }
 }
 
 TEST_F(Files, AttributesMapOntoModeAndName)

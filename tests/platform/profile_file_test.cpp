@@ -86,6 +86,23 @@ TEST_F(Profile, SwitchesWrittenAtCloseReadBackUnchanged)
         EXPECT_EQ(wholeNumber(prefixParse(GetProfileString("Tervolo", keys[i], "0", 16))), values[i]);
 }
 
+TEST_F(Profile, AnyNameComesBackExactlyAndOlderWindows1252LinesStillRead)
+{
+    const QByteArray older = "[Tervolo]\r\nOld=C:\\K\xe4se \x80\r\nNew=K\xc3\xa4se\r\n";
+    writeFile(profileFilePath(), older);
+    EXPECT_EQ(GetProfileString("Tervolo", "Old", "", 64), QString::fromUtf8("C:\\Käse €"));
+    EXPECT_EQ(GetProfileString("Tervolo", "New", "", 64), QString::fromUtf8("Käse"));
+    const QString names[] = {
+        "/home/ann/Pictures", QString::fromUtf8("/home/ann/Äpfel öl übrig"), QString::fromUtf8("/home/ann/Фото"),
+        QString::fromUtf8("/home/ann/写真"), QString::fromUtf8("/home/ann/Ferien 🌴"),
+    };
+    for (const QString &name : names) {
+        ASSERT_TRUE(WriteProfileString("Tervolo", "Folder", name));
+        EXPECT_EQ(GetProfileString("Tervolo", "Folder", "", 64), name);
+    }
+    EXPECT_TRUE(readFile(profileFilePath()).startsWith(older)); // the older lines keep their bytes
+}
+
 TEST_F(Profile, RefusesWhatCouldNotBeReadBack)
 {
     const std::array<const char *, 3> cases[] = {

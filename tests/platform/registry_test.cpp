@@ -5,7 +5,9 @@
 #include "support/test_environment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -127,7 +129,9 @@ QList<ValueCase> valueCases()
         {"Line break", REG_SZ, raw("a\r\nb\0"), R"("Line break"=hex(1):61,0d,0a,62,00)"},
         {"InDir", REG_SZ, stringValue(R"(C:\Pictures\ "best"\)"),
          R"("InDir"="C:\\Pictures\\ \"best\"\\")"},
-        {"Western", REG_SZ, raw("Caf\xe9 \x80" "5\0"), QString::fromUtf8("\"Western\"=\"Café €5\"")},
+        {"Western", REG_SZ, stringValue(QString::fromUtf8("Café €5")), QString::fromUtf8("\"Western\"=\"Café €5\"")},
+        // Bytes of an older version: not UTF-8, so kept byte for byte.
+        {"Old western", REG_SZ, raw("Caf\xe9\0"), R"("Old western"=hex(1):43,61,66,e9,00)"},
         {"Count", REG_DWORD, dword(10), R"("Count"=dword:0000000a)"},
         {"Short dword", REG_DWORD, raw("\x01\x02\x03"), R"("Short dword"=hex(4):01,02,03)"},
         {"Blob", REG_BINARY, raw("\x00\xff\x10"), R"("Blob"=hex:00,ff,10)"},
@@ -141,12 +145,29 @@ QList<ValueCase> valueCases()
     };
 }
 
+// Folders the last session may have ended in.
+const QStringList FolderNames = {
+    "/home/ann/Pictures/", QString::fromUtf8("/home/ann/Äpfel öl übrig/"),
+    QString::fromUtf8("/home/ann/Фотографии/"), QString::fromUtf8("/home/ann/写真 アルバム/"),
+    QString::fromUtf8("/home/ann/Ferien 🌴/"),
+};
+
+QList<ValueCase> folderCases()
+{
+    QList<ValueCase> cases;
+    for (const QString &folder : FolderNames) {
+        const QString name = "InDir " + QString::number(cases.size());
+        cases.append({name, REG_SZ, stringValue(folder), '"' + name + "\"=\"" + folder + '"'});
+    }
+    return cases;
+}
+
 const QString SettingsKey = QStringLiteral("Software\\KORVIK\\Tervolo");
 
 void writeValueCases()
 {
     const HKEY key = createKey(HKEY_LOCAL_MACHINE, SettingsKey);
-    for (const ValueCase &c : valueCases())
+    for (const ValueCase &c : valueCases() + folderCases())
         EXPECT_EQ(RegSetValueEx(key, c.name, c.type, c.bytes), ERROR_SUCCESS) << c.name.toStdString();
     RegCloseKey(key);
 }
@@ -154,12 +175,14 @@ void writeValueCases()
 void expectValueCases()
 {
     const HKEY key = openKey(HKEY_LOCAL_MACHINE, SettingsKey, KEY_READ);
-    for (const ValueCase &c : valueCases()) {
+    for (const ValueCase &c : valueCases() + folderCases()) {
         SCOPED_TRACE(c.name.toStdString());
         quint32 type = 99;
         EXPECT_EQ(queryBytes(key, c.name, &type), c.bytes);
         EXPECT_EQ(type, c.type);
     }
+    for (qsizetype i = 0; i < FolderNames.size(); ++i)
+        EXPECT_EQ(readLikeTheProgram(key, "InDir " + QString::number(i)), FolderNames.at(i));
     RegCloseKey(key);
 }
 
@@ -169,7 +192,7 @@ TEST_F(Registry, ValuesKeepTheirTypeAndExactBytes)
     expectValueCases();
     const QStringList lines = fileLines(HKEY_LOCAL_MACHINE);
     EXPECT_TRUE(lines.contains("[HKEY_LOCAL_MACHINE\\Software\\KORVIK\\Tervolo]"));
-    for (const ValueCase &c : valueCases())
+    for (const ValueCase &c : valueCases() + folderCases())
         EXPECT_TRUE(lines.contains(c.line)) << c.line.toStdString();
     // A REG_SZ written with its NUL counts it; one written without is not shortened.
     const HKEY key = openKey(HKEY_LOCAL_MACHINE, SettingsKey, KEY_READ);
@@ -535,6 +558,82 @@ TEST_F(Registry, ACorruptFileReadsAsEmptyAndIsKeptAside)
     EXPECT_EQ(readFile(file + ".corrupt"), "damaged once");
     EXPECT_EQ(readFile(file + ".corrupt.1"), "damaged again");
     EXPECT_EQ(subkeys(openKey(HKEY_LOCAL_MACHINE, "Software")), QStringList{"Again"});
+}
+
+struct GeneratedFile {
+    const char *what;
+    int depth;      // keys on the path below the root
+    int nameLength; // of each of them
+    int values;     // in the last key
+    bool valid;
+};
+
+QString generatedPath(const GeneratedFile &c)
+{
+    return QStringList(c.depth, QString(c.nameLength, QLatin1Char('k'))).join(QLatin1Char('\\'));
+}
+
+QByteArray generatedFile(const GeneratedFile &c)
+{
+    QByteArray out = "Tervolo Registry Version 1\n\n[HKEY_LOCAL_MACHINE\\" + generatedPath(c).toUtf8() + "]\n";
+    for (int i = 0; i < c.values; ++i)
+        out += "\"v" + QByteArray::number(i) + "\"=dword:00000001\n";
+    return out;
+}
+
+TEST_F(Registry, FilesBeyondTheLimitsOfTheRegistryAreKeptAsideAndAllReadsInTime)
+{
+    constexpr qint64 BudgetMs = 2000;
+    const GeneratedFile cases[] = {
+        {"512 keys deep, names of 255 characters", 512, 255, 1, true},
+        {"100,000 values in one key", 1, 8, 100000, true},
+        {"513 keys deep", 513, 1, 1, false},
+        {"16,000 keys deep", 16000, 1, 1, false},
+        {"a name of 256 characters", 1, 256, 1, false},
+    };
+    for (const GeneratedFile &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir caseHome;
+        useConfigHome(caseHome.path());
+        const QString file = hiveFilePath(HKEY_LOCAL_MACHINE);
+        const QByteArray bytes = generatedFile(c);
+        writeFile(file, bytes);
+        QElapsedTimer timer;
+        timer.start();
+
+        EXPECT_EQ(RegEnumKey(HKEY_LOCAL_MACHINE, 0, nullptr), c.valid ? ERROR_SUCCESS : ERROR_NO_MORE_ITEMS);
+        ASSERT_EQ(RegSetValueEx(HKEY_LOCAL_MACHINE, "Later", REG_SZ, stringValue("written")), ERROR_SUCCESS);
+        EXPECT_EQ(QFile::exists(file + ".corrupt"), !c.valid);
+        if (c.valid) {
+            const HKEY key = openKey(HKEY_LOCAL_MACHINE, generatedPath(c));
+            ASSERT_EQ(RegSetValueEx(key, "Last", REG_SZ, stringValue("one more")), ERROR_SUCCESS);
+            quint32 values = 0;
+            ASSERT_EQ(RegQueryInfoKey(key, nullptr, &values), ERROR_SUCCESS);
+            EXPECT_EQ(values, quint32(c.values) + 1);
+            // Rewritten, the file keeps about its size.
+            EXPECT_LT(QFileInfo(file).size(), 2 * bytes.size());
+        } else {
+            EXPECT_EQ(readFile(file + ".corrupt"), bytes);
+            EXPECT_EQ(subkeys(HKEY_LOCAL_MACHINE), QStringList());
+        }
+        EXPECT_LT(timer.elapsed(), BudgetMs);
+    }
+}
+
+// A key the file could not hold would cost every setting at the next read.
+TEST_F(Registry, KeysAreCreatedUpToTheDepthThatTheFileHolds)
+{
+    const QString half = QStringList(256, "k").join('\\');
+    const HKEY middle = createKey(HKEY_LOCAL_MACHINE, half);
+    HKEY key = 0;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, half + "\\" + half + "\\k", KEY_ALL_ACCESS, &key),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegCreateKeyEx(middle, half + "\\k", KEY_ALL_ACCESS, &key), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(key, 0u);
+    const HKEY deepest = createKey(middle, half);
+    ASSERT_EQ(RegSetValueEx(deepest, "InDir", REG_SZ, stringValue("/deep/")), ERROR_SUCCESS);
+    EXPECT_EQ(readLikeTheProgram(openKey(HKEY_LOCAL_MACHINE, half + "\\" + half, KEY_READ), "InDir"), "/deep/");
+    EXPECT_FALSE(QFile::exists(hiveFilePath(HKEY_LOCAL_MACHINE) + ".corrupt"));
 }
 
 TEST_F(Registry, FilesThatCannotBeReadOrWrittenAreReportedAndKept)

@@ -5,6 +5,7 @@
 #include "platform/form_timer.h"
 #include "platform/profile_file.h"
 #include "platform/registry.h"
+#include "platform/settings_files.h"
 #include "viewer/command_set.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QWindow>
 
 namespace tervolo {
@@ -130,6 +132,43 @@ TEST_F(MainWindowSettings, AMaximisedWindowSavesItsNormalGeometry)
     EXPECT_EQ(byName.at(QStringLiteral("Window Width")), QByteArray("7500", 5));
     EXPECT_EQ(byName.at(QStringLiteral("Window Left")), QByteArray("300", 4));
     EXPECT_EQ(byName.at(QStringLiteral("Window Top")), QByteArray("600", 4));
+}
+
+TEST_F(MainWindowSettings, TheLastFolderComesBackAfterARestartWhateverItsName)
+{
+    const QString names[] = {
+        QStringLiteral("Pictures"), QString::fromUtf8("Äpfel öl übrig"), QString::fromUtf8("Фотографии"),
+        QString::fromUtf8("写真 アルバム"), QString::fromUtf8("Ferien 🌴"),
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString pictures = folder.filePath(name) + QLatin1Char('/');
+        test::writePicture(pictures + QStringLiteral("a.bmp"), QSize(20, 20), Qt::red);
+        Form1 &form = startMainWindow({pictures + QStringLiteral("a.bmp")});
+        form.Form_Activate();
+        ASSERT_EQ(form.CurrentFolder, pictures);
+        form.close();
+        program.reset();
+        Form1 &again = startMainWindow();
+        EXPECT_EQ(again.CurrentFolder, pictures);
+        EXPECT_EQ(again.File1().ListCount(), 1);
+        program.reset();
+    }
+}
+
+// A process killed while it held the settings lock leaves the lock file behind.
+TEST_F(MainWindowSettings, LockFilesLeftBehindDoNotHoldUpTheClose)
+{
+    Form1 &form = startMainWindow();
+    program->switches = StartupSwitches{1, 0, 0, 0};
+    for (const QString &path : settingsFilePaths())
+        test::writeFile(path + QStringLiteral(".lock"), {});
+    QElapsedTimer timer;
+    timer.start();
+    form.close();
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(storedSettings().size(), 7u);
+    EXPECT_TRUE(test::readFile(profile::profileFilePath()).contains("StartupForm= 1"));
 }
 
 class CommandLine : public test::ProgramFixture {};
