@@ -1,6 +1,6 @@
 // Parsing and playing an enhanced metafile of 10,000 records (written with
 // libuemf) into a 1920 x 1080 image.
-#include "platform/metafile.h"
+#include "libs/metafile/metafile.h"
 
 #include <QFile>
 #include <QImage>

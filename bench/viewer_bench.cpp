@@ -1,7 +1,7 @@
 // The viewer's hot paths: loading a large photo, redrawing it at the zoom
 // levels, and reading a large folder into the file list.
-#include "platform/file_list_box.h"
-#include "platform/picture_loader.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/picture/picture_loader.h"
 #include "viewer/picture_drawing.h"
 #include "viewer/placement.h"
 

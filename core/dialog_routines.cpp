@@ -1,12 +1,13 @@
 #include "core/dialog_routines.h"
 
 #include "core/file_name_manupulator.h"
-#include "platform/animated_rectangle.h"
-#include "platform/file_list_box.h"
-#include "platform/folder_list_box.h"
-#include "platform/numbers.h"
-#include "platform/prompt_service.h"
+#include "platform/forms/animated_rectangle.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/folder_list_box.h"
+#include "libs/runtime/numbers.h"
+#include "platform/prompts/prompt_service.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QPainter>
@@ -75,6 +76,15 @@ void ShowFormZoomed(QWidget &button, QDialog &form)
 void DrawFormEdge(QPainter &painter, const QRect &clientRect)
 {
     qDrawWinPanel(&painter, clientRect, QPalette(), false);
+}
+
+void UnloadAllWindows(const QWidget *except)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != except)
+            window->close();
+    }
 }
 
 void ReportLoadError(QWidget &form, const RuntimeError &error)

@@ -1,6 +1,6 @@
 #include "core/file_name_manupulator.h"
 
-#include "platform/file_attributes.h"
+#include "platform/shell/file_attributes.h"
 
 #include <QFile>
 

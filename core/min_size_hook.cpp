@@ -1,6 +1,6 @@
 #include "core/min_size_hook.h"
 
-#include "platform/runtime_error.h"
+#include "libs/runtime/runtime_error.h"
 
 #include <QEvent>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "core/shell_routines.h"
 
-#include "platform/file_icons.h"
-#include "platform/launcher.h"
-#include "platform/prompt_service.h"
+#include "platform/shell/file_icons.h"
+#include "platform/shell/launcher.h"
+#include "platform/prompts/prompt_service.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -2,18 +2,18 @@
 
 #include "core/file_name_manupulator.h"
 #include "core/help_window.h"
+#include "core/dialog_routines.h"
 #include "core/min_size_hook.h"
-#include "core/program.h"
 #include "core/shell_routines.h"
-#include "core/startup_switches.h"
-#include "platform/file_list_box.h"
-#include "platform/form_timer.h"
-#include "platform/numbers.h"
-#include "platform/registry.h"
+#include "core/shared_state.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/form_timer.h"
+#include "libs/runtime/numbers.h"
+#include "libs/settings/registry.h"
 #include "viewer/command_set.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
-#include "viewer/resource_pictures.h"
+#include "core/resource_pictures.h"
 #include "viewer/status_bar.h"
 #include "viewer/window_settings.h"
 
@@ -28,8 +28,6 @@
 
 namespace tervolo {
 
-std::function<void(int)> Form1::loadStepObserver;
-
 namespace {
 
 const QString SettingsKey = QStringLiteral("Software\\KORVIK\\Tervolo");
@@ -40,10 +38,8 @@ const QSize DesignClientSize(721, 524); // 10815 x 7860 twips
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : QMainWindow(parent)
+Form1::Form1(SharedState &shared, QWidget *parent) : QMainWindow(parent), m_shared(shared)
 {
-    // Form_Initialize: the loading window shows the first step at once.
-    progress(1);
     setWindowTitle(QStringLiteral("TERVOLO"));
     setWindowIcon(applicationIcon());
     buildControls();
@@ -52,13 +48,7 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
 
 Form1::~Form1() = default;
 
-void Form1::progress(int value)
-{
-    if (loadStepObserver)
-        loadStepObserver(value);
-    if (Program::exists())
-        Program::current().reportLoadProgress(value);
-}
+void Form1::progress(int value) { Q_EMIT loadProgress(value); }
 
 void Form1::buildControls()
 {
@@ -121,6 +111,8 @@ void Form1::buildToolbar()
 
 void Form1::load()
 {
+    // The creation's step, reported here where the loading window can hear it.
+    progress(1);
     progress(2);
     MinSizeX = 360;
     MinSizeY = 270;
@@ -301,11 +293,9 @@ void Form1::Form_QueryUnload()
 
 void Form1::Form_Unload()
 {
-    if (Program::exists()) {
-        writeStartupSwitches(Program::current().switches);
-        Program::current().unloadAllWindows();
-    }
+    writeStartupSwitches(m_shared.switches);
     RemoveMinSizeHook(*this);
+    UnloadAllWindows(this);
 }
 
 } // namespace tervolo

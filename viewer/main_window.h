@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/picture.h"
+#include "platform/picture/picture.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -23,6 +23,12 @@ class FormTimer;
 class FrameImage;
 class PanelStatusBar;
 struct Placement;
+struct SharedState;
+
+// Decodes a container for viewing, into memory: the picture's bytes, or
+// nullopt when the file is no container (it is then loaded as it is). Throws
+// RuntimeError, e.g. 9990 "Require password" when no password was given.
+using ContainerDecoder = std::function<std::optional<QByteArray>(const QString &path)>;
 
 // The main viewer window: the file list at the right, the picture drawn on the
 // window's own surface, the toolbar, the status bar and the menus. Other
@@ -32,7 +38,7 @@ class SlideShowPause;
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    explicit Form1(SharedState &shared, QWidget *parent = nullptr);
     ~Form1() override;
 
     // The window's load: controls, stored settings, placement. A failure is a
@@ -98,11 +104,17 @@ public:
     int GetViewWidth() const;
     void RedrawPictureAt(int left, int top);
 
-    // Each step of the load reports its progress value here first (tests
-    // inject faults through it).
-    static std::function<void(int progress)> loadStepObserver;
+    // Without a decoder every container is an invalid picture.
+    void setContainerDecoder(ContainerDecoder decoder) { m_decodeContainer = std::move(decoder); }
+
+Q_SIGNALS:
+    // Each step of the load, 1 to 18, for the loading window's progress bar.
+    void loadProgress(int step);
 
 protected:
+    // Every step of the load passes here; an error thrown here fails the load.
+    virtual void progress(int value);
+
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -116,7 +128,6 @@ private:
     void buildControls();
     void buildToolbar();
     void layoutControls();
-    void progress(int value);
     void applyStoredSettings();
     void keepOnScreen();
 
@@ -162,6 +173,8 @@ private:
     void setNavigationButtons(bool previous, bool next);
     void showEmptyFolder();
 
+    SharedState &m_shared;
+    ContainerDecoder m_decodeContainer;
     CommandSet *m_commands = nullptr;
     DrawingSurface *m_surface = nullptr;
     QToolBar *m_toolbar = nullptr;

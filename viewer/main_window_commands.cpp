@@ -2,7 +2,7 @@
 // that failed to load, a file that has gone, and the list position allow.
 #include "viewer/main_window.h"
 
-#include "platform/file_list_box.h"
+#include "platform/forms/file_list_box.h"
 #include "viewer/command_set.h"
 #include "viewer/frame_image.h"
 #include "viewer/status_bar.h"

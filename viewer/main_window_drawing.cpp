@@ -1,9 +1,9 @@
 // Drawing the held picture on the window's surface at the zoom levels.
 #include "viewer/main_window.h"
 
-#include "core/program.h"
-#include "platform/file_list_box.h"
-#include "platform/numbers.h"
+#include "core/shared_state.h"
+#include "platform/forms/file_list_box.h"
+#include "libs/runtime/numbers.h"
 #include "viewer/command_set.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
@@ -43,8 +43,7 @@ void Form1::Select_sub()
 void Form1::applyPlacement(const Placement &placement)
 {
     drawAt(QRectF(placement.whole));
-    if (Program::exists())
-        Program::current().DisplayScale = placement.displayScale;
+    m_shared.DisplayScale = placement.displayScale;
     m_image2->setFrameRect(placement.frame);
     if (placement.zoomText)
         m_statusBar->setPanelText(5, *placement.zoomText);

@@ -2,16 +2,15 @@
 // the picture to the window) and the reload road (which keeps the zoom).
 #include "viewer/main_window.h"
 
-#include "container/kyv_viewing.h"
 #include "core/dialog_routines.h"
 #include "core/file_name_manupulator.h"
-#include "core/program.h"
+#include "core/shared_state.h"
 #include "core/shell_routines.h"
-#include "platform/file_list_box.h"
-#include "platform/form_timer.h"
-#include "platform/numbers.h"
-#include "platform/picture_loader.h"
-#include "platform/runtime_error.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/form_timer.h"
+#include "libs/runtime/numbers.h"
+#include "platform/picture/picture_loader.h"
+#include "libs/runtime/runtime_error.h"
 #include "viewer/command_set.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
@@ -46,22 +45,11 @@ qint64 tickCount()
     return clock.elapsed();
 }
 
-qint16 keepZoomOnce()
-{
-    return Program::exists() ? Program::current().KeepZoomOnce : 0;
-}
-
-void clearKeepZoomOnce()
-{
-    if (Program::exists())
-        Program::current().KeepZoomOnce = 0;
-}
-
 } // namespace
 
 void Form1::File1_Click()
 {
-    if ((keepZoomOnce() == 1 || m_file1->isVisibleTo(this)) && m_suppressListClick == 0) {
+    if ((m_shared.KeepZoomOnce == 1 || m_file1->isVisibleTo(this)) && m_suppressListClick == 0) {
         // A selection that moves while a load runs is shown once that load is done.
         if (m_loading)
             m_listLoadPending = true;
@@ -72,8 +60,11 @@ void Form1::File1_Click()
 
 Form1::LoadSource Form1::loadSource(const QString &path)
 {
-    if (m_kyvMode)
-        return {path, decodeKyvForViewing(path)};
+    if (m_kyvMode) {
+        if (!m_decodeContainer)
+            throw RuntimeError(ErrInvalidPicture);
+        return {path, m_decodeContainer(path)};
+    }
     return {path, std::nullopt};
 }
 
@@ -116,9 +107,9 @@ void Form1::loadSelectedFileGuarded()
         m_timer3->setInterval(0);
         EndLoadTiming();
         ShowFileIcon(CurrentFile);
-        if (keepZoomOnce() == 0)
+        if (m_shared.KeepZoomOnce == 0)
             ZoomLevel = 4;
-        clearKeepZoomOnce();
+        m_shared.KeepZoomOnce = 0;
         zoomSettled = true;
         // The old picture stays on show until the new one is ready to draw.
         m_surface->Cls();
@@ -157,9 +148,9 @@ void Form1::loadErrorPath(int number, const QString &description, bool zoomSettl
         DisableViewCommands();
     }
     if (!zoomSettled) {
-        if (keepZoomOnce() == 0)
+        if (m_shared.KeepZoomOnce == 0)
             ZoomLevel = 4;
-        clearKeepZoomOnce();
+        m_shared.KeepZoomOnce = 0;
     }
     closingBlock();
 }

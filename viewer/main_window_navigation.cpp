@@ -1,8 +1,8 @@
 // Stepping through the folder's pictures and the timed slide show.
 #include "viewer/main_window.h"
 
-#include "platform/file_list_box.h"
-#include "platform/form_timer.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/form_timer.h"
 #include "viewer/command_set.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/status_bar.h"

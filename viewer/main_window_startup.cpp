@@ -5,11 +5,11 @@
 #include "core/dialog_routines.h"
 #include "core/file_name_manupulator.h"
 #include "core/help_window.h"
-#include "core/program.h"
-#include "platform/file_list_box.h"
-#include "platform/key_codes.h"
-#include "platform/prompt_service.h"
-#include "platform/runtime_error.h"
+#include "core/shared_state.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/key_codes.h"
+#include "platform/prompts/prompt_service.h"
+#include "libs/runtime/runtime_error.h"
 #include "viewer/command_set.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
@@ -50,8 +50,7 @@ void Form1::Form_Activate()
 {
     if (m_kyvMode)
         return;
-    const QString commandLine = Program::exists() ? Program::current().commandLine() : QString();
-    const bool open = !commandLine.isEmpty() && m_commandLineDone == 0;
+    const bool open = !m_shared.commandLine.isEmpty() && m_commandLineDone == 0;
     // Marked first: the password question inside the open activates the window again.
     m_commandLineDone = 1;
     if (open)
@@ -60,7 +59,7 @@ void Form1::Form_Activate()
 
 void Form1::openCommandLineFile()
 {
-    QString path = Program::current().commandLine();
+    QString path = m_shared.commandLine;
     path.remove(QLatin1Char('"'));
     const QString lastThree = path.right(3).toLower();
     if (isPictureExtension(lastThree)) {

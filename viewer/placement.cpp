@@ -1,6 +1,6 @@
 #include "viewer/placement.h"
 
-#include "platform/numbers.h"
+#include "libs/runtime/numbers.h"
 
 namespace tervolo {
 namespace {

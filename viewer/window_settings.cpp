@@ -1,6 +1,6 @@
 #include "viewer/window_settings.h"
 
-#include "platform/numbers.h"
+#include "libs/runtime/numbers.h"
 
 #include <cmath>
 #include <limits>

@@ -1,9 +1,9 @@
 #include "core/dialog_routines.h"
 #include "core/min_size_hook.h"
 #include "core/shell_routines.h"
-#include "platform/file_list_box.h"
-#include "platform/folder_list_box.h"
-#include "platform/animated_rectangle.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/folder_list_box.h"
+#include "platform/forms/animated_rectangle.h"
 
 #include "support/program_fixture.h"
 #include "support/test_environment.h"

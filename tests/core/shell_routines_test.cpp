@@ -1,5 +1,5 @@
 #include "core/shell_routines.h"
-#include "platform/registry.h"
+#include "libs/settings/registry.h"
 
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"

@@ -1,4 +1,4 @@
-#include "platform/file_list_box.h"
+#include "platform/forms/file_list_box.h"
 
 #include "support/test_environment.h"
 

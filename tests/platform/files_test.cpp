@@ -1,7 +1,7 @@
-#include "platform/file_attributes.h"
-#include "platform/folders.h"
-#include "platform/safe_file.h"
-#include "platform/trash.h"
+#include "platform/shell/file_attributes.h"
+#include "libs/settings/folders.h"
+#include "libs/settings/safe_file.h"
+#include "platform/shell/trash.h"
 
 #include "support/test_environment.h"
 

@@ -1,7 +1,7 @@
-#include "platform/picture_loader.h"
-#include "platform/runtime_error.h"
+#include "platform/picture/picture_loader.h"
+#include "libs/runtime/runtime_error.h"
 
-#include "metafile_samples.h"
+#include "support/metafile/metafile_samples.h"
 #include "support/pictures.h"
 #include "support/test_environment.h"
 

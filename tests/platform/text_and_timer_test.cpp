@@ -1,5 +1,5 @@
-#include "platform/form_timer.h"
-#include "platform/text_codec.h"
+#include "platform/forms/form_timer.h"
+#include "libs/settings/text_codec.h"
 
 #include <QSignalSpy>
 #include <QTest>

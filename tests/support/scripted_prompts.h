@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/prompt_service.h"
+#include "platform/prompts/prompt_service.h"
 #include "support/test_environment.h"
 
 #include <deque>

@@ -1,10 +1,10 @@
 #include "viewer/main_window.h"
 
 #include "container/kyv_viewing.h"
-#include "core/program.h"
-#include "platform/file_list_box.h"
-#include "platform/folders.h"
-#include "platform/form_timer.h"
+#include "app/program.h"
+#include "platform/forms/file_list_box.h"
+#include "libs/settings/folders.h"
+#include "platform/forms/form_timer.h"
 #include <QAction>
 #include "viewer/command_set.h"
 #include "viewer/drawing_surface.h"
@@ -58,7 +58,7 @@ TEST_F(Loading, AListClickFitsThePictureAndFillsThePanels)
     EXPECT_FALSE(bar.panelPicture(3).isNull());
     EXPECT_TRUE(std::isfinite(form.FitRatio));
     EXPECT_GT(form.FitRatio, 1);
-    EXPECT_DOUBLE_EQ(program->DisplayScale, 1 / form.FitRatio);
+    EXPECT_DOUBLE_EQ(program->shared().DisplayScale, 1 / form.FitRatio);
     for (int button : {14, 28, 15, 16, 20, 21})
         EXPECT_TRUE(form.commands().buttonEnabled(button)) << button;
     EXPECT_TRUE(form.Image2().isVisibleTo(&form));
@@ -88,7 +88,7 @@ TEST_F(Loading, AMarkedPixelLandsWhereThePlacementPutsIt)
     form.Select_sub();
     const auto big = placePicture(6, {60, 40}, ViewGeometry{QSizeF(form.surface().size()), 129, 28, 22});
     EXPECT_EQ(canvas.pixelColor(big->whole.topLeft() + QPoint(41, 21)), QColor(Qt::red));
-    EXPECT_DOUBLE_EQ(program->DisplayScale, 4);
+    EXPECT_DOUBLE_EQ(program->shared().DisplayScale, 4);
 }
 
 TEST_F(Loading, DrawingsShowAtEveryZoomLevel)
@@ -181,11 +181,11 @@ TEST_F(Loading, HiddenListClicksLoadOnlyWhenAskedToKeepTheZoom)
     const int loads = form.loadCount();
     form.File1().setListIndex(1);
     EXPECT_EQ(form.loadCount(), loads);
-    program->KeepZoomOnce = 1;
+    program->shared().KeepZoomOnce = 1;
     form.File1().setListIndex(1);
     EXPECT_EQ(form.loadCount(), loads + 1);
     EXPECT_EQ(form.ZoomLevel, 3);
-    EXPECT_EQ(program->KeepZoomOnce, 0);
+    EXPECT_EQ(program->shared().KeepZoomOnce, 0);
 }
 
 TEST_F(Loading, NothingLoadsInsideALoad)

@@ -1,10 +1,10 @@
 #include "viewer/main_window.h"
 
-#include "core/startup_switches.h"
-#include "platform/file_list_box.h"
-#include "platform/form_timer.h"
-#include "platform/profile_file.h"
-#include "platform/registry.h"
+#include "core/shared_state.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/form_timer.h"
+#include "libs/settings/profile_file.h"
+#include "libs/settings/registry.h"
 #include "viewer/command_set.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
@@ -88,7 +88,7 @@ TEST_F(MainWindowSettings, ClosingWritesTheSevenValuesInOrderAndTheSwitches)
 {
     storeSetting("Slide interval", QStringLiteral("2500"));
     Form1 &form = startMainWindow();
-    program->switches = StartupSwitches{1, 3, 0, 1};
+    program->shared().switches = StartupSwitches{1, 3, 0, 1};
     form.resize(640, 480);
     form.move(30, 45);
     form.close();

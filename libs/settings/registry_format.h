@@ -1,0 +1,34 @@
+#pragma once
+
+#include "libs/settings/registry_hive.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The registry file of one root: UTF-8 text after the model of a .reg export.
+//
+//   Tervolo Registry Version 1
+//
+//   [HKEY_LOCAL_MACHINE\Software\KORVIK\Tervolo]
+//   @="default value"
+//   "Window Width"="10815"
+//   "Count"=dword:0000000a
+//   "Blob"=hex:01,02,ff
+//   "Path"=hex(2):25,31,00
+//
+// A REG_SZ is written as quoted text only when that gives back its exact
+// bytes: Windows-1252 text without control characters, followed by exactly
+// one NUL. Every other REG_SZ, and every type without a form of its own,
+// is written as hex(N) with its raw bytes. In quoted names and text "\" and
+// the quote are escaped with "\"; control characters in value names as \uXXXX.
+namespace tervolo::registry {
+
+QByteArray serializeHive(const Hive &hive, const QString &rootName);
+
+// std::nullopt when the text is not a registry file of that root (corrupt).
+// An empty file is an empty hive.
+std::optional<Hive> parseHive(const QByteArray &bytes, const QString &rootName);
+
+} // namespace tervolo::registry
