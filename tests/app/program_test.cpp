@@ -108,7 +108,7 @@ TEST_F(StartSequence, LoadCountsTheProgressFromOneToEighteen)
     std::iota(expected.begin(), expected.end(), 1);
     EXPECT_EQ(watched.steps, expected);
     EXPECT_TRUE(program->mainWindow()->isVisible());
-    EXPECT_EQ(program->mainWindow()->ZoomLevel, 0);
+    EXPECT_EQ(program->mainWindow()->ZoomLevel(), 0);
 }
 
 TEST_F(StartSequence, AFailingLoadIsReportedOnceAndStopsTheStart)

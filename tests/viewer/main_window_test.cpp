@@ -6,6 +6,7 @@
 #include "libs/settings/profile_file.h"
 #include "libs/settings/registry.h"
 #include "viewer/command_set.h"
+#include "viewer/document.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
 #include "viewer/status_bar.h"
@@ -56,7 +57,7 @@ TEST_F(MainWindowSettings, WithoutStoredValuesTheDesignHolds)
     EXPECT_EQ(form.pos(), QPoint(0, 0));
     EXPECT_EQ(form.Timer1().interval(), 1000);
     EXPECT_EQ(form.surface().backColor(), QColor(Qt::black));
-    EXPECT_EQ(form.ZoomLevel, 0);
+    EXPECT_EQ(form.ZoomLevel(), 0);
     EXPECT_EQ(form.MinSizeX, 360);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("TERVOLO"));
     EXPECT_EQ(form.StatusBar1().panelText(7), QStringLiteral("TERVOLO "));
@@ -79,7 +80,7 @@ TEST_F(MainWindowSettings, EachStoredValueAppliesWhenItParses)
     EXPECT_EQ(form.surface().backColor(), QColor(Qt::red));
     EXPECT_EQ(form.surface().canvas().pixelColor(10, 100), QColor(Qt::red));
     EXPECT_EQ(form.pos(), QPoint(0, 100)) << "a negative left goes to 0";
-    EXPECT_EQ(form.CurrentFolder, pictures);
+    EXPECT_EQ(form.CurrentFolder(), pictures);
     EXPECT_EQ(QDir(form.File1().Path()), QDir(pictures));
     EXPECT_EQ(form.File1().ListCount(), 1);
 }
@@ -147,11 +148,11 @@ TEST_F(CommandLine, PicturesOpenWithOrWithoutQuotesAndUpperCaseExtensions)
         Form1 &form = startMainWindow(arguments);
         form.Form_Activate();
         EXPECT_FALSE(form.Picture2().isEmpty());
-        EXPECT_EQ(form.CurrentFolder, folder.path() + QLatin1Char('/'));
+        EXPECT_EQ(form.CurrentFolder(), folder.path() + QLatin1Char('/'));
         EXPECT_EQ(form.File1().ListCount(), 2);
         EXPECT_GE(form.File1().ListIndex(), 0);
         EXPECT_TRUE(form.Caption().startsWith(folder.path()));
-        EXPECT_TRUE(form.commands().itemEnabled(QStringLiteral("Mref")));
+        EXPECT_TRUE(form.commands().itemEnabled(MenuItem::Mref));
         form.Form_Activate(); // later activations open nothing again
         program.reset();
     }
@@ -182,7 +183,7 @@ TEST_F(CommandLine, AnUnknownExtensionOrABrokenPictureLeavesTheWindowOpen)
     EXPECT_EQ(again.File1().FileName(), QStringLiteral("text.jpg"));
     EXPECT_EQ(again.StatusBar1().panelText(3), QStringLiteral("text.jpg"));
     EXPECT_EQ(again.StatusBar1().panelText(6), QStringLiteral("Invalid picture"));
-    EXPECT_TRUE(again.commands().buttonEnabled(25)) << "the folder can be refreshed";
+    EXPECT_TRUE(again.commands().buttonEnabled(ToolbarButton::Refresh)) << "the folder can be refreshed";
 }
 
 TEST_F(CommandLine, ACaptionShowsBracketsAsWritten)
@@ -222,30 +223,33 @@ TEST_F(CommandState, NavigationFollowsThePositionInTheList)
         form.UpdateNavigationCommands();
         SCOPED_TRACE(QStringLiteral("%1 files, index %2").arg(c.count).arg(c.index).toStdString());
         const CommandSet &commands = form.commands();
-        EXPECT_EQ(commands.buttonEnabled(4), c.previous);
-        EXPECT_EQ(commands.itemEnabled(QStringLiteral("MTpre")), c.previous);
-        EXPECT_EQ(commands.buttonEnabled(5), c.next);
-        EXPECT_EQ(commands.itemEnabled(QStringLiteral("MTnext")), c.next);
-        EXPECT_EQ(commands.buttonEnabled(6), c.run);
-        EXPECT_EQ(commands.itemEnabled(QStringLiteral("MTrun")), c.run);
+        EXPECT_EQ(commands.buttonEnabled(ToolbarButton::PreviousImage), c.previous);
+        EXPECT_EQ(commands.itemEnabled(MenuItem::MTpre), c.previous);
+        EXPECT_EQ(commands.buttonEnabled(ToolbarButton::NextImage), c.next);
+        EXPECT_EQ(commands.itemEnabled(MenuItem::MTnext), c.next);
+        EXPECT_EQ(commands.buttonEnabled(ToolbarButton::SlideShow), c.run);
+        EXPECT_EQ(commands.itemEnabled(MenuItem::MTrun), c.run);
     }
 }
 
 // One row per command of the state table: what each procedure leaves it at
 // ('+' on, '-' off, '.' unchanged), starting from the opposite of a guess.
 struct CommandRow {
-    int button; // 0 for none
-    const char *item;
+    std::optional<ToolbarButton> button;
+    MenuItem item;
     char disableView, tf1On, tf1Off, notFound;
 };
 
 TEST_F(CommandState, EachProcedureSwitchesItsRows)
 {
+    using B = ToolbarButton;
+    using M = MenuItem;
     const CommandRow rows[] = {
-        {8, "Zmore", '-', '.', '.', '-'},  {9, "Znor", '-', '.', '.', '-'},   {10, "Zless", '-', '.', '.', '-'},
-        {14, "Mcopy", '-', '.', '.', '-'}, {15, "Mcoto", '+', '+', '-', '-'}, {16, "Mflop", '+', '+', '-', '-'},
-        {20, "MEdel", '+', '+', '-', '-'}, {21, "Mrena", '+', '+', '-', '-'}, {0, "Mprop", '+', '+', '-', '-'},
-        {28, "Mprint", '-', '.', '.', '-'},
+        {B::ZoomIn, M::Zmore, '-', '.', '.', '-'},          {B::ActualSize, M::Znor, '-', '.', '.', '-'},
+        {B::ZoomOut, M::Zless, '-', '.', '.', '-'},         {B::CopyToClipboard, M::Mcopy, '-', '.', '.', '-'},
+        {B::CopyTo, M::Mcoto, '+', '+', '-', '-'},          {B::CopyToFloppy, M::Mflop, '+', '+', '-', '-'},
+        {B::Delete, M::MEdel, '+', '+', '-', '-'},          {B::Rename, M::Mrena, '+', '+', '-', '-'},
+        {std::nullopt, M::Mprop, '+', '+', '-', '-'},       {B::Print, M::Mprint, '-', '.', '.', '-'},
     };
     Form1 &form = startMainWindow();
     CommandSet &commands = form.commands();
@@ -258,18 +262,19 @@ TEST_F(CommandState, EachProcedureSwitchesItsRows)
     for (int p = 0; p < 4; ++p) {
         for (const bool start : {false, true}) {
             for (const CommandRow &row : rows) {
-                commands.setButtonEnabled(row.button, start);
-                commands.setItemEnabled(QLatin1String(row.item), start);
+                if (row.button)
+                    commands.setButtonEnabled(*row.button, start);
+                commands.setItemEnabled(row.item, start);
             }
             procedures[p].second();
             for (const CommandRow &row : rows) {
                 const char want = (&row.disableView)[p];
                 const bool expected = want == '.' ? start : want == '+';
-                SCOPED_TRACE(std::string(procedures[p].first) + " " + row.item);
+                SCOPED_TRACE(std::string(procedures[p].first) + " " + itemSpec(row.item).caption);
                 if (row.button) {
-                    EXPECT_EQ(commands.buttonEnabled(row.button), expected);
+                    EXPECT_EQ(commands.buttonEnabled(*row.button), expected);
                 }
-                EXPECT_EQ(commands.itemEnabled(QLatin1String(row.item)), expected);
+                EXPECT_EQ(commands.itemEnabled(row.item), expected);
             }
         }
     }
@@ -284,10 +289,10 @@ TEST_F(CommandState, DisableViewCommandsShowsTheSizeOfTheFile)
 {
     Form1 &form = startMainWindow();
     test::writeFile(picturePath(QStringLiteral("x.jpg")), QByteArray(2560, 'x'));
-    form.CurrentFile = picturePath(QStringLiteral("x.jpg"));
+    form.document().setCurrentFile(picturePath(QStringLiteral("x.jpg")));
     form.DisableViewCommands();
     EXPECT_EQ(form.StatusBar1().panelText(4), QStringLiteral(" 2 KB"));
-    form.CurrentFile = picturePath(QStringLiteral("gone.jpg"));
+    form.document().setCurrentFile(picturePath(QStringLiteral("gone.jpg")));
     form.DisableViewCommands();
     EXPECT_EQ(form.StatusBar1().panelText(4), QStringLiteral(" 2 KB")) << "a gone file keeps the size shown";
 }
