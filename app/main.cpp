@@ -9,10 +9,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tervolo"));
     QApplication::setOrganizationName(QStringLiteral("tervolo"));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                            .arg(TERVOLO_VERSION_MAJOR)
-                                            .arg(TERVOLO_VERSION_MINOR)
-                                            .arg(TERVOLO_VERSION_PATCH));
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(TERVOLO_VERSION_MAJOR).arg(TERVOLO_VERSION_MINOR).arg(TERVOLO_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral("tervolo"));
     QApplication::setWindowIcon(tervolo::applicationIcon());
 

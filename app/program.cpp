@@ -11,10 +11,7 @@
 
 namespace tervolo {
 
-Program::Program(const QStringList &arguments)
-{
-    m_shared.commandLine = arguments.join(QLatin1Char(' '));
-}
+Program::Program(const QStringList &arguments) { m_shared.commandLine = arguments.join(QLatin1Char(' ')); }
 
 Program::~Program()
 {

@@ -37,11 +37,8 @@ protected:
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::WindowStateChange:
-        case QEvent::ScreenChangeInternal:
-            apply();
-            break;
-        default:
-            break;
+        case QEvent::ScreenChangeInternal: apply(); break;
+        default: break;
         }
         return false;
     }

@@ -10,7 +10,7 @@ namespace tervolo {
 // What the program's windows share beyond their own state. The program object
 // owns the one instance and hands it to each window that needs it.
 struct SharedState {
-    QString commandLine;     // the arguments joined by blanks
+    QString commandLine; // the arguments joined by blanks
     StartupSwitches switches;
     QString WinDir;          // the program's private folder, without a trailing "/"
     double DisplayScale = 0; // the factor of the last drawing of the picture

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6printsupport6
           xdg-utils fonts-dejavu-core)
 if [ "$kind" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libuemf-dev)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libuemf-dev clang-format)
 fi
 
 missing=()

@@ -23,7 +23,7 @@ struct LevelCommands {
 };
 
 constexpr LevelCommands EnabledAtLevel[] = {
-    {1, {B::ZoomIn, B::ZoomOut}},    {2, {B::ZoomIn, B::ActualSize}}, {3, {B::ActualSize, B::ZoomOut}},
+    {1, {B::ZoomIn, B::ZoomOut}},    {2, {B::ZoomIn, B::ActualSize}},  {3, {B::ActualSize, B::ZoomOut}},
     {5, {B::ZoomIn, B::ActualSize}}, {6, {B::ActualSize, B::ZoomOut}},
 };
 
@@ -118,8 +118,8 @@ void CommandState::showSlideShowRunning(bool running)
 {
     m_commands.setEnabled(B::ScreenSaver, !running);
     m_commands.setButtonValue(B::SlideShow, running ? 1 : 0);
-    m_commands.item(MenuItem::MTrun)->setText(running ? QStringLiteral("Slide show Stop")
-                                                      : QStringLiteral("Slide show Run"));
+    m_commands.item(MenuItem::MTrun)
+        ->setText(running ? QStringLiteral("Slide show Stop") : QStringLiteral("Slide show Run"));
 }
 
 void CommandState::reloadOff() { m_commands.setEnabled(B::Reload, false); }

@@ -143,7 +143,7 @@ std::span<const MenuItemSpec> menuItems() { return Items; }
 const ToolbarButtonSpec &buttonSpec(ToolbarButton button)
 {
     const auto found = std::find_if(Buttons.begin(), Buttons.end(),
-                                     [button](const ToolbarButtonSpec &spec) { return spec.button == button; });
+                                    [button](const ToolbarButtonSpec &spec) { return spec.button == button; });
     if (found == Buttons.end())
         qFatal("toolbar button %d does not exist", int(button));
     return *found;
@@ -161,8 +161,8 @@ MenuItem twinOf(ToolbarButton button) { return buttonSpec(button).twin; }
 std::optional<ToolbarButton> buttonFor(MenuItem item)
 {
     itemSpec(item);
-    const auto found =
-        std::find_if(Buttons.begin(), Buttons.end(), [item](const ToolbarButtonSpec &spec) { return spec.twin == item; });
+    const auto found = std::find_if(Buttons.begin(), Buttons.end(),
+                                    [item](const ToolbarButtonSpec &spec) { return spec.twin == item; });
     return found == Buttons.end() ? std::nullopt : std::optional<ToolbarButton>(found->button);
 }
 

@@ -34,6 +34,7 @@ inline constexpr int ToolbarPlaces = 31;
 
 // The menu items by their control names, in menu order: the menu bar's six
 // menus with their items, then the popup menu.
+// clang-format off
 enum class MenuItem : int {
     menu1, menu1o, Mpriv, Mpage, Mprint, Mprop, Mexit,
     Medit, Mcopy, Mcoto, Mflop, MEdel, Mrena,
@@ -44,24 +45,25 @@ enum class MenuItem : int {
     Mhelp, HdInfor, ATVO, Mfeed, MHT,
     popy, Pnext, Ppre, Prun, Pzin, Pzout, Pzac, Mpfull, Mpsaver, Pexit,
 };
+// clang-format on
 inline constexpr int MenuItemCount = int(MenuItem::Pexit) + 1;
 
 struct ToolbarButtonSpec {
     ToolbarButton button;
     const char *tooltip;
-    bool check;     // stays pressed or released
-    int image;      // number of the toolbar image
-    MenuItem twin;  // the menu item whose command the button gives
+    bool check;    // stays pressed or released
+    int image;     // number of the toolbar image
+    MenuItem twin; // the menu item whose command the button gives
 };
 
 struct MenuItemSpec {
     MenuItem item;
     std::optional<MenuItem> parent; // none for the menus themselves
     const char *caption;
-    const char *shortcut;           // nullptr for none
+    const char *shortcut; // nullptr for none
     bool enabled;
     bool visible;
-    bool separatorBefore;           // a separator line above the item
+    bool separatorBefore; // a separator line above the item
 };
 
 // In toolbar order, and in menu order.

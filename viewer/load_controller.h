@@ -39,8 +39,8 @@ public:
         QWidget &window;
         FileListBox &list;
     };
-    LoadController(Parts parts, ViewerDocument &document, SharedState &shared, StatusPanels &panels,
-                   PictureView &view, CommandState &commands, GifPlayback &gif, QObject *parent = nullptr);
+    LoadController(Parts parts, ViewerDocument &document, SharedState &shared, StatusPanels &panels, PictureView &view,
+                   CommandState &commands, GifPlayback &gif, QObject *parent = nullptr);
 
     // Without a decoder every container is an invalid picture.
     void setContainerDecoder(ContainerDecoder decoder) { m_decodeContainer = std::move(decoder); }

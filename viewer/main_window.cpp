@@ -38,9 +38,9 @@ namespace tervolo {
 namespace {
 
 const QString SettingsKey = QStringLiteral("Software\\KORVIK\\Tervolo");
-constexpr int ListTop = 28;        // the list starts below the toolbar
-constexpr int ListWidth = 129;     // 1935 twips
-constexpr int BackdropWidth = 145; // 2175 twips: reaches past the right edge
+constexpr int ListTop = 28;             // the list starts below the toolbar
+constexpr int ListWidth = 129;          // 1935 twips
+constexpr int BackdropWidth = 145;      // 2175 twips: reaches past the right edge
 const QSize DesignClientSize(721, 524); // 10815 x 7860 twips
 
 } // namespace
@@ -108,11 +108,10 @@ void Form1::buildControllers()
     m_panels = std::make_unique<StatusPanels>(*m_statusBar);
     m_state = std::make_unique<CommandState>(*m_commands, *m_image2, *m_panels, *m_document);
     m_view = std::make_unique<PictureView>(
-        PictureView::Parts{*this, *m_surface, *m_image2, *m_file1, *m_toolbar, *m_statusBar}, *m_document,
-        m_shared, *m_panels, *m_state);
+        PictureView::Parts{*this, *m_surface, *m_image2, *m_file1, *m_toolbar, *m_statusBar}, *m_document, m_shared,
+        *m_panels, *m_state);
     m_gif = new GifPlayback(this);
-    m_loader = new LoadController({*this, *m_file1}, *m_document, m_shared, *m_panels, *m_view, *m_state, *m_gif,
-                                  this);
+    m_loader = new LoadController({*this, *m_file1}, *m_document, m_shared, *m_panels, *m_view, *m_state, *m_gif, this);
     m_slideShow = new SlideShow({*this, *m_file1, *m_timer1}, *m_commands, *m_state, *m_loader, this);
 
     connect(m_document, &ViewerDocument::captionChanged, this, &Form1::showCaption);
@@ -228,8 +227,8 @@ void Form1::keepOnScreen()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const auto [left, top] = placeOnScreen(pixelsToTwips(pos().x()), pixelsToTwips(pos().y()),
-                                           screen->availableGeometry());
+    const auto [left, top] =
+        placeOnScreen(pixelsToTwips(pos().x()), pixelsToTwips(pos().y()), screen->availableGeometry());
     move(int(wholeNumber(twipsToPixels(left))), int(wholeNumber(twipsToPixels(top))));
 }
 
@@ -300,11 +299,11 @@ void Form1::Form_QueryUnload()
     if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, SettingsKey, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
         return;
     // The normal place and size, also when the window is maximised or minimised.
-    const QRect normal = windowState() == Qt::WindowNoState || m_normalPlace.isNull() ? QRect(pos(), size())
-                                                                                      : m_normalPlace;
-    const auto values = windowSettingsToStore(
-        pixelsToTwips(normal.width()), pixelsToTwips(normal.height()), m_timer1->interval(),
-        colorNumber(m_surface->backColor()), pixelsToTwips(normal.y()), pixelsToTwips(normal.x()), CurrentFolder());
+    const QRect normal =
+        windowState() == Qt::WindowNoState || m_normalPlace.isNull() ? QRect(pos(), size()) : m_normalPlace;
+    const auto values = windowSettingsToStore(pixelsToTwips(normal.width()), pixelsToTwips(normal.height()),
+                                              m_timer1->interval(), colorNumber(m_surface->backColor()),
+                                              pixelsToTwips(normal.y()), pixelsToTwips(normal.x()), CurrentFolder());
     for (const auto &[name, text] : values)
         RegSetValueEx(key, name, REG_SZ, stringValue(text));
     RegCloseKey(key);

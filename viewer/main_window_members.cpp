@@ -33,7 +33,10 @@ FormTimer &Form1::Timer3() const { return m_gif->Timer3(); }
 void Form1::T_F1(bool state) { m_state->T_F1(state); }
 void Form1::File_not_found() { m_state->File_not_found(); }
 void Form1::DisableViewCommands() { m_state->DisableViewCommands(); }
-void Form1::UpdateNavigationCommands() { m_state->UpdateNavigationCommands(m_file1->ListIndex(), m_file1->ListCount()); }
+void Form1::UpdateNavigationCommands()
+{
+    m_state->UpdateNavigationCommands(m_file1->ListIndex(), m_file1->ListCount());
+}
 void Form1::Select_sub() { m_view->Select_sub(); }
 void Form1::Pic_sub() { m_loader->Pic_sub(); }
 void Form1::MTrun_Click() { m_slideShow->MTrun_Click(); }

@@ -23,8 +23,7 @@ public:
         FileListBox &list;
         FormTimer &timer;
     };
-    SlideShow(Parts parts, CommandSet &commands, CommandState &state, LoadController &loader,
-              QObject *parent = nullptr)
+    SlideShow(Parts parts, CommandSet &commands, CommandState &state, LoadController &loader, QObject *parent = nullptr)
         : QObject(parent), m_parts(parts), m_commands(commands), m_state(state), m_loader(loader)
     {
     }

@@ -43,8 +43,7 @@ bool looksLikeStandardWmf(const QByteArray &head, qsizetype at)
 
 namespace metafile {
 
-const QImage *BitmapSource::get(quint32 index, Canvas &canvas,
-                                const std::function<DibResult()> &decode)
+const QImage *BitmapSource::get(quint32 index, Canvas &canvas, const std::function<DibResult()> &decode)
 {
     if (!m_store) {
         const auto it = m_picture.bitmaps.constFind(index);
@@ -99,20 +98,11 @@ std::shared_ptr<const Metafile> Metafile::parse(const QByteArray &bytes, QString
     return std::shared_ptr<const Metafile>(new Metafile(std::move(picture)));
 }
 
-Metafile::Kind Metafile::kind() const
-{
-    return d->emf ? Kind::Emf : Kind::Wmf;
-}
+Metafile::Kind Metafile::kind() const { return d->emf ? Kind::Emf : Kind::Wmf; }
 
-QSize Metafile::naturalSize() const
-{
-    return d->naturalSize;
-}
+QSize Metafile::naturalSize() const { return d->naturalSize; }
 
-qsizetype Metafile::recordCount() const
-{
-    return qsizetype(d->records.size());
-}
+qsizetype Metafile::recordCount() const { return qsizetype(d->records.size()); }
 
 void Metafile::play(QPainter &painter, const QRectF &target) const
 {

@@ -10,33 +10,24 @@ namespace tervolo::metafile {
 namespace {
 
 // The index of a ternary raster operation is its third byte.
-int ropIndex(quint32 rop)
-{
-    return int((rop >> 16) & 0xFF);
-}
+int ropIndex(quint32 rop) { return int((rop >> 16) & 0xFF); }
 
-bool usesSource(int index)
-{
-    return (((index >> 2) ^ index) & 0x33) != 0;
-}
+bool usesSource(int index) { return (((index >> 2) ^ index) & 0x33) != 0; }
 
-bool usesPattern(int index)
-{
-    return (((index >> 4) ^ index) & 0x0F) != 0;
-}
+bool usesPattern(int index) { return (((index >> 4) ^ index) & 0x0F) != 0; }
 
 QPainter::CompositionMode sourceMode(int index)
 {
     switch (index) {
-    case 0xEE: return QPainter::RasterOp_SourceOrDestination;      // SRCPAINT
-    case 0x88: return QPainter::RasterOp_SourceAndDestination;     // SRCAND
-    case 0x66: return QPainter::RasterOp_SourceXorDestination;     // SRCINVERT
-    case 0x44: return QPainter::RasterOp_SourceAndNotDestination;  // SRCERASE
-    case 0x33: return QPainter::RasterOp_NotSource;                // NOTSRCCOPY
+    case 0xEE: return QPainter::RasterOp_SourceOrDestination;        // SRCPAINT
+    case 0x88: return QPainter::RasterOp_SourceAndDestination;       // SRCAND
+    case 0x66: return QPainter::RasterOp_SourceXorDestination;       // SRCINVERT
+    case 0x44: return QPainter::RasterOp_SourceAndNotDestination;    // SRCERASE
+    case 0x33: return QPainter::RasterOp_NotSource;                  // NOTSRCCOPY
     case 0x11: return QPainter::RasterOp_NotSourceAndNotDestination; // NOTSRCERASE
-    case 0xBB: return QPainter::RasterOp_NotSourceOrDestination;   // MERGEPAINT
+    case 0xBB: return QPainter::RasterOp_NotSourceOrDestination;     // MERGEPAINT
     case 0x22: return QPainter::RasterOp_NotSourceAndDestination;
-    default: return QPainter::CompositionMode_SourceOver;          // SRCCOPY and the rest
+    default: return QPainter::CompositionMode_SourceOver; // SRCCOPY and the rest
     }
 }
 
@@ -98,9 +89,9 @@ void Canvas::patternBlit(const Blit &b, const QTransform &full)
     QBrush brush = makeBrush(m_dc.brush, full);
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (index) {
-    case 0x00: brush = QBrush(Qt::black); break;  // BLACKNESS
-    case 0xFF: brush = QBrush(Qt::white); break;  // WHITENESS
-    case 0x55: mode = QPainter::RasterOp_NotDestination; break; // DSTINVERT
+    case 0x00: brush = QBrush(Qt::black); break;                      // BLACKNESS
+    case 0xFF: brush = QBrush(Qt::white); break;                      // WHITENESS
+    case 0x55: mode = QPainter::RasterOp_NotDestination; break;       // DSTINVERT
     case 0x5A: mode = QPainter::RasterOp_SourceXorDestination; break; // PATINVERT
     case 0x0F: brush = QBrush(QColor(~color(m_dc.brush.color).rgb() | 0xFF000000)); break;
     default:
@@ -130,16 +121,14 @@ void Canvas::drawBitmap(const Blit &b, const QTransform &full)
     // Source pixels to logical units; a negative extent on either side mirrors.
     const double sx = b.dest.width() / source.width();
     const double sy = b.dest.height() / source.height();
-    const QTransform place(sx, 0, 0, sy, b.dest.left() - source.left() * sx,
-                           b.dest.top() - source.top() * sy);
+    const QTransform place(sx, 0, 0, sy, b.dest.left() - source.left() * sx, b.dest.top() - source.top() * sy);
     if (!isFinite(place))
         return;
     const QTransform toOutput = place * full;
     m_painter->setTransform(toOutput);
     const int index = ropIndex(b.rop);
     const bool shrinking = std::abs(toOutput.m11()) < 1 || std::abs(toOutput.m22()) < 1;
-    m_painter->setRenderHint(QPainter::SmoothPixmapTransform,
-                             shrinking || m_dc.stretchMode == gdi::Halftone);
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, shrinking || m_dc.stretchMode == gdi::Halftone);
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     QImage picture = b.transparent ? withoutColour(image, *b.transparent) : image;
     if (m_rasterOps)

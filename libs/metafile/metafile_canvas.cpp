@@ -12,10 +12,7 @@ namespace {
 // dashes would be too many to draw in bounded time.
 constexpr double MaxDashedLength = 200000;
 
-double transformScale(const QTransform &t)
-{
-    return std::sqrt(std::abs(t.determinant()));
-}
+double transformScale(const QTransform &t) { return std::sqrt(std::abs(t.determinant())); }
 
 // Upper bound of the outline's length after the transform.
 double outlineLength(const QPainterPath &path, const QTransform &t)
@@ -38,8 +35,7 @@ QList<qreal> dashes(int style, bool cosmetic)
     case gdi::PsDash: return cosmetic ? QList<qreal>{18, 6} : QList<qreal>{3, 1};
     case gdi::PsDot: return cosmetic ? QList<qreal>{3, 3} : QList<qreal>{1, 1};
     case gdi::PsDashDot: return cosmetic ? QList<qreal>{9, 6, 3, 6} : QList<qreal>{3, 1, 1, 1};
-    case gdi::PsDashDotDot:
-        return cosmetic ? QList<qreal>{9, 3, 3, 3, 3, 3} : QList<qreal>{3, 1, 1, 1, 1, 1};
+    case gdi::PsDashDotDot: return cosmetic ? QList<qreal>{9, 3, 3, 3, 3, 3} : QList<qreal>{3, 1, 1, 1, 1, 1};
     case gdi::PsAlternate: return {1, 1};
     default: return {};
     }
@@ -77,8 +73,7 @@ std::optional<QRectF> asRect(const QPainterPath &path)
 
 bool isFinite(const QTransform &t)
 {
-    const double values[] = {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(),
-                             t.m23(), t.m31(), t.m32(), t.m33()};
+    const double values[] = {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()};
     for (double v : values) {
         if (!std::isfinite(v) || std::abs(v) > 1e12)
             return false;
@@ -110,13 +105,11 @@ void Canvas::beginOutput(const QRectF &deviceFrame, const QRectF &target)
         m_baseClip = m_painter->clipPath().intersected(m_baseClip);
     const double sx = target.width() / std::max(deviceFrame.width(), 1e-9);
     const double sy = target.height() / std::max(deviceFrame.height(), 1e-9);
-    m_output = QTransform(sx, 0, 0, sy, target.left() - deviceFrame.left() * sx,
-                          target.top() - deviceFrame.top() * sy)
+    m_output = QTransform(sx, 0, 0, sy, target.left() - deviceFrame.left() * sx, target.top() - deviceFrame.top() * sy)
         * m_painterTransform;
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_painter->setRenderHint(QPainter::TextAntialiasing);
-    m_rasterOps = m_painter->paintEngine()
-        && m_painter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    m_rasterOps = m_painter->paintEngine() && m_painter->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
     m_clipDirty = true;
 }
 
@@ -155,10 +148,7 @@ void Canvas::storeObject(quint32 index, GdiObject object)
     m_objects[index] = std::move(object);
 }
 
-GdiObject *Canvas::object(quint32 index)
-{
-    return index < m_objects.size() ? &m_objects[index] : nullptr;
-}
+GdiObject *Canvas::object(quint32 index) { return index < m_objects.size() ? &m_objects[index] : nullptr; }
 
 void Canvas::selectObject(quint32 index)
 {
@@ -168,10 +158,7 @@ void Canvas::selectObject(quint32 index)
     selectValue(*selected);
 }
 
-void Canvas::selectStockObject(quint32 index)
-{
-    selectValue(stockObject(index));
-}
+void Canvas::selectStockObject(quint32 index) { selectValue(stockObject(index)); }
 
 void Canvas::selectValue(const GdiObject &object)
 {
@@ -257,15 +244,9 @@ void Canvas::continueFigure(const QPainterPath &piece)
     m_figureOpen = true;
 }
 
-void Canvas::strokeOnly(const QPainterPath &path)
-{
-    paint(path, false, true);
-}
+void Canvas::strokeOnly(const QPainterPath &path) { paint(path, false, true); }
 
-void Canvas::fillAndStroke(const QPainterPath &path)
-{
-    paint(path, true, true);
-}
+void Canvas::fillAndStroke(const QPainterPath &path) { paint(path, true, true); }
 
 void Canvas::fillOnly(const QPainterPath &path, const Brush &brush)
 {
@@ -312,8 +293,8 @@ void Canvas::paint(const QPainterPath &logical, bool fill, bool stroke)
     paintWith(logical, t, fill, stroke, m_dc.brush);
 }
 
-void Canvas::paintWith(const QPainterPath &logical, const QTransform &toDevice, bool fill,
-                       bool stroke, const Brush &brush)
+void Canvas::paintWith(const QPainterPath &logical, const QTransform &toDevice, bool fill, bool stroke,
+                       const Brush &brush)
 {
     if (!m_painter)
         return note(toDevice.map(logical).controlPointRect());
@@ -343,8 +324,7 @@ void Canvas::note(const QRectF &deviceRect)
     if (m_painter)
         return;
     const QRectF r = deviceRect.normalized();
-    if (!std::isfinite(r.left()) || !std::isfinite(r.top()) || !std::isfinite(r.right())
-        || !std::isfinite(r.bottom()))
+    if (!std::isfinite(r.left()) || !std::isfinite(r.top()) || !std::isfinite(r.right()) || !std::isfinite(r.bottom()))
         return;
     if (!m_hasBounds) {
         m_bounds = r;
@@ -352,8 +332,7 @@ void Canvas::note(const QRectF &deviceRect)
         return;
     }
     m_bounds = QRectF(QPointF(std::min(m_bounds.left(), r.left()), std::min(m_bounds.top(), r.top())),
-                      QPointF(std::max(m_bounds.right(), r.right()),
-                              std::max(m_bounds.bottom(), r.bottom())));
+                      QPointF(std::max(m_bounds.right(), r.right()), std::max(m_bounds.bottom(), r.bottom())));
 }
 
 // Sets clip, transform and composition for one drawing operation; false
@@ -420,8 +399,7 @@ QBrush Canvas::makeBrush(const Brush &b, const QTransform &full) const
     if (m_dc.rop2 == gdi::R2White)
         return QBrush(Qt::white);
     switch (b.style) {
-    case gdi::BsHatched:
-        return QBrush(c, hatchStyle(b.hatch));
+    case gdi::BsHatched: return QBrush(c, hatchStyle(b.hatch));
     case gdi::BsPattern:
     case gdi::BsDibPattern:
     case gdi::BsDibPatternPt: {
@@ -432,8 +410,7 @@ QBrush Canvas::makeBrush(const Brush &b, const QTransform &full) const
         brush.setTransform(full.inverted());
         return brush;
     }
-    default:
-        return QBrush(c);
+    default: return QBrush(c);
     }
 }
 
@@ -446,10 +423,7 @@ void Canvas::beginPath()
     m_figureOpen = false;
 }
 
-void Canvas::endPath()
-{
-    m_pathOpen = false;
-}
+void Canvas::endPath() { m_pathOpen = false; }
 
 void Canvas::abortPath()
 {
@@ -496,8 +470,8 @@ void Canvas::selectClipPath(int mode)
 QPainterPath Canvas::universe() const
 {
     QPainterPath all;
-    all.addRect(m_frame.adjusted(-2 * m_frame.width(), -2 * m_frame.height(),
-                                 2 * m_frame.width(), 2 * m_frame.height()));
+    all.addRect(
+        m_frame.adjusted(-2 * m_frame.width(), -2 * m_frame.height(), 2 * m_frame.width(), 2 * m_frame.height()));
     return all;
 }
 

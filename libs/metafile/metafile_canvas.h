@@ -24,16 +24,16 @@ namespace tervolo::metafile {
 inline constexpr int MaxSavedStates = 4096;
 
 struct TextRun {
-    QPointF reference;       // logical units
+    QPointF reference; // logical units
     QString text;
-    QList<double> advances;  // logical units, one per character; may be empty
-    quint32 options = 0;     // ETO_* flags
+    QList<double> advances;     // logical units, one per character; may be empty
+    quint32 options = 0;        // ETO_* flags
     std::optional<QRectF> rect; // logical units, for ETO_OPAQUE and ETO_CLIPPED
 };
 
 struct Blit {
-    QRectF dest;          // logical units; a negative size mirrors the picture
-    QRectF source;        // pixels of the image, rows counted from the top
+    QRectF dest;   // logical units; a negative size mirrors the picture
+    QRectF source; // pixels of the image, rows counted from the top
     quint32 rop = 0xCC0020;
     const QImage *image = nullptr; // null: the operation uses no source
     int constantAlpha = 255;
@@ -67,10 +67,7 @@ public:
     const DeviceUnits &units() const { return m_units; }
     // GDI draws arcs in the chosen direction as seen on the device, so a
     // mapping that flips an axis turns the logical direction round.
-    bool arcClockwise() const
-    {
-        return m_dc.clockwiseArcs != (logicalToDevice().determinant() < 0);
-    }
+    bool arcClockwise() const { return m_dc.clockwiseArcs != (logicalToDevice().determinant() < 0); }
 
     // Object table. Out-of-range indexes refuse the file.
     qsizetype objectSlots() const { return qsizetype(m_objects.size()); }
@@ -118,15 +115,11 @@ public:
     void setMetaRegion();
 
     // Extent of everything drawn so far, device units (dry runs only).
-    std::optional<QRectF> drawnBounds() const
-    {
-        return m_hasBounds ? std::optional<QRectF>(m_bounds) : std::nullopt;
-    }
+    std::optional<QRectF> drawnBounds() const { return m_hasBounds ? std::optional<QRectF>(m_bounds) : std::nullopt; }
 
 private:
     void paint(const QPainterPath &logical, bool fill, bool stroke);
-    void paintWith(const QPainterPath &logical, const QTransform &toDevice, bool fill, bool stroke,
-                   const Brush &brush);
+    void paintWith(const QPainterPath &logical, const QTransform &toDevice, bool fill, bool stroke, const Brush &brush);
     void paintDevicePath(const QPainterPath &device, bool fill, bool stroke);
     void note(const QRectF &deviceRect);
     bool prepare(const QTransform &toDevice, int rop2);
@@ -158,9 +151,9 @@ private:
     QRectF m_bounds;
     bool m_hasBounds = false;
     QRectF m_frame{0, 0, 1, 1};
-    QTransform m_output;         // device units to painter units
+    QTransform m_output;           // device units to painter units
     QTransform m_painterTransform; // the painter's own transform when play began
-    QPainterPath m_baseClip;     // target rectangle within the painter's own clip
+    QPainterPath m_baseClip;       // target rectangle within the painter's own clip
     bool m_clipDirty = true;
     bool m_outputBegun = false;
     bool m_rasterOps = false;

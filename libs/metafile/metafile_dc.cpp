@@ -9,25 +9,16 @@ namespace {
 double millimetresPerUnit(int mode)
 {
     switch (mode) {
-    case gdi::MmLoMetric:
-        return 0.1;
-    case gdi::MmHiMetric:
-        return 0.01;
-    case gdi::MmLoEnglish:
-        return 0.254;
-    case gdi::MmHiEnglish:
-        return 0.0254;
-    case gdi::MmTwips:
-        return 25.4 / 1440;
-    default:
-        return 0;
+    case gdi::MmLoMetric: return 0.1;
+    case gdi::MmHiMetric: return 0.01;
+    case gdi::MmLoEnglish: return 0.254;
+    case gdi::MmHiEnglish: return 0.0254;
+    case gdi::MmTwips: return 25.4 / 1440;
+    default: return 0;
     }
 }
 
-double ratio(double num, double den)
-{
-    return den == 0 ? 1.0 : num / den;
-}
+double ratio(double num, double den) { return den == 0 ? 1.0 : num / den; }
 
 } // namespace
 
@@ -47,8 +38,7 @@ QTransform DcState::logicalToDevice(const DeviceUnits &units) const
         sx = mm * units.perMmX;
         sy = -mm * units.perMmY; // y grows upward in these modes
     }
-    const QTransform page(sx, 0, 0, sy, viewportOrg.x() - windowOrg.x() * sx,
-                          viewportOrg.y() - windowOrg.y() * sy);
+    const QTransform page(sx, 0, 0, sy, viewportOrg.x() - windowOrg.x() * sx, viewportOrg.y() - windowOrg.y() * sy);
     return world * page;
 }
 
@@ -83,19 +73,24 @@ GdiObject stockObject(quint32 index)
     case 6: return pen(gdi::PsSolid, 0xFFFFFF);
     case 7: return pen(gdi::PsSolid, 0);
     case 8: return pen(gdi::PsNull, 0);
-    case 10: case 11: case 16: {
+    case 10:
+    case 11:
+    case 16: {
         Font f;
         f.pitchAndFamily = 0x31; // fixed pitch, modern
         f.face = QStringLiteral("Courier New");
         return f;
     }
-    case 12: case 13: case 14: case 17: {
+    case 12:
+    case 13:
+    case 14:
+    case 17: {
         Font f;
         f.face = QStringLiteral("Sans Serif");
         return f;
     }
     case 15: return Palette{};
-    case 18: return solid(0xFFFFFF); // DC brush
+    case 18: return solid(0xFFFFFF);      // DC brush
     case 19: return pen(gdi::PsSolid, 0); // DC pen
     default: return std::monostate{};
     }

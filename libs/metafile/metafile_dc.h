@@ -15,6 +15,7 @@ namespace tervolo::metafile {
 
 // Values shared by both formats (they come from the same drawing interface).
 namespace gdi {
+// clang-format off
 enum MapMode { MmText = 1, MmLoMetric, MmHiMetric, MmLoEnglish, MmHiEnglish, MmTwips, MmIsotropic, MmAnisotropic };
 enum PenStyle { PsSolid, PsDash, PsDot, PsDashDot, PsDashDotDot, PsNull, PsInsideFrame, PsUserStyle, PsAlternate };
 enum BrushStyle { BsSolid, BsNull, BsHatched, BsPattern, BsIndexed, BsDibPattern, BsDibPatternPt = 6 };
@@ -23,13 +24,14 @@ enum TextAlign { TaUpdateCp = 1, TaRight = 2, TaCenter = 6, TaBottom = 8, TaBase
 enum TextOptions { EtoOpaque = 2, EtoClipped = 4, EtoPdy = 0x2000 };
 enum RegionMode { RgnAnd = 1, RgnOr, RgnXor, RgnDiff, RgnCopy };
 enum StretchMode { Halftone = 4 };
+// clang-format on
 } // namespace gdi
 
 struct Pen {
-    int style = gdi::PsSolid;   // style, end cap and join bits
-    double width = 0;           // logical units; 0 draws one pixel wide
-    quint32 color = 0;          // colour reference, resolved when drawn
-    bool cosmetic = false;      // always one pixel wide, whatever the mapping
+    int style = gdi::PsSolid;    // style, end cap and join bits
+    double width = 0;            // logical units; 0 draws one pixel wide
+    quint32 color = 0;           // colour reference, resolved when drawn
+    bool cosmetic = false;       // always one pixel wide, whatever the mapping
     bool styledWhenWide = false; // extended pens keep dashes at any width
 };
 

@@ -168,13 +168,11 @@ public:
                 dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
             } else {
                 const quint32 v = bits == 16 ? quint32(src[2 * x] | (src[2 * x + 1] << 8))
-                                             : quint32(src[4 * x] | (src[4 * x + 1] << 8)
-                                                       | (src[4 * x + 2] << 16)
+                                             : quint32(src[4 * x] | (src[4 * x + 1] << 8) | (src[4 * x + 2] << 16)
                                                        | (quint32(src[4 * x + 3]) << 24));
                 // Premultiplied colour can never exceed its alpha.
                 const int a = m_keepAlpha ? expand(v, m_channels[3]) : 255;
-                dst[x] = qRgba(std::min(expand(v, m_channels[0]), a),
-                               std::min(expand(v, m_channels[1]), a),
+                dst[x] = qRgba(std::min(expand(v, m_channels[0]), a), std::min(expand(v, m_channels[1]), a),
                                std::min(expand(v, m_channels[2]), a), a);
             }
         }
@@ -224,8 +222,7 @@ DibResult decodeRle(const DibHeader &h, const QList<QRgb> &table, Reader bits)
     qint64 x = 0, y = 0;
     const auto put = [&](int index) {
         if (x < h.width && y < h.height)
-            reinterpret_cast<QRgb *>(image.scanLine(int(h.height - 1 - y)))[x] =
-                table.value(index, qRgb(0, 0, 0));
+            reinterpret_cast<QRgb *>(image.scanLine(int(h.height - 1 - y)))[x] = table.value(index, qRgb(0, 0, 0));
         ++x;
     };
     while (bits.remaining() >= 2 && y < h.height) {
@@ -265,8 +262,7 @@ DibResult decodeDib(Reader info, Reader bits, const DibOptions &options)
     if (!readColorTable(info, h, options, table))
         return {DibStatus::Broken, {}};
     switch (h.compression) {
-    case Rgb:
-        return decodeRows(h, table, bits, options.keepAlpha && h.bitCount == 32);
+    case Rgb: return decodeRows(h, table, bits, options.keepAlpha && h.bitCount == 32);
     case BitFields:
     case AlphaBitFields:
         if (h.bitCount != 16 && h.bitCount != 32)
@@ -277,8 +273,7 @@ DibResult decodeDib(Reader info, Reader bits, const DibOptions &options)
         if (h.bitCount != (h.compression == Rle8 ? 8 : 4))
             return {DibStatus::Broken, {}};
         return decodeRle(h, table, bits);
-    default:
-        return {DibStatus::Unsupported, {}};
+    default: return {DibStatus::Unsupported, {}};
     }
 }
 

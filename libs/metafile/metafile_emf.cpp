@@ -9,6 +9,7 @@
 namespace tervolo::metafile {
 namespace {
 
+// clang-format off
 enum Type : quint32 {
     Eof = 14, SetMapMode = 17, SetBkMode = 18, SetPolyFillMode = 19, SetRop2 = 20,
     SetStretchBltMode = 21, SetTextAlign = 22, SetTextColor = 24, SetBkColor = 25,
@@ -20,6 +21,7 @@ enum Type : quint32 {
     ExtCreateFontIndirectW = 82, CreateMonoBrush = 93, CreateDibPatternBrushPt = 94,
     ExtCreatePen = 95,
 };
+// clang-format on
 
 constexpr quint32 EmfSignature = 0x464D4520;
 constexpr qsizetype HeaderBytes = 88;
@@ -93,9 +95,8 @@ bool EmfPlayer::run()
         r.skip(8);
         handle(record.type, r);
         if (!r.ok() || !m_record.ok())
-            m_canvas.refuse(QStringLiteral("record %1 (type %2) is too short for its contents")
-                                .arg(i)
-                                .arg(record.type));
+            m_canvas.refuse(
+                QStringLiteral("record %1 (type %2) is too short for its contents").arg(i).arg(record.type));
         if (m_canvas.failed())
             return false;
     }
@@ -104,8 +105,8 @@ bool EmfPlayer::run()
 
 void EmfPlayer::handle(quint32 type, Reader &r)
 {
-    const bool known = state(type, r) || mapping(type, r) || objects(type, r) || paths(type, r)
-        || clipping(type, r) || shapes(type, r) || polys(type, r) || bitmaps(type, r);
+    const bool known = state(type, r) || mapping(type, r) || objects(type, r) || paths(type, r) || clipping(type, r)
+        || shapes(type, r) || polys(type, r) || bitmaps(type, r);
     Q_UNUSED(known); // anything that no group knows is skipped
 }
 
@@ -178,8 +179,8 @@ void EmfPlayer::select(quint32 index)
 std::optional<Brush> EmfPlayer::brushAt(quint32 index)
 {
     const GdiObject object = (index & 0x80000000) ? stockObject(index)
-        : m_canvas.object(index) ? *m_canvas.object(index)
-                                 : GdiObject{};
+        : m_canvas.object(index)                  ? *m_canvas.object(index)
+                                                  : GdiObject{};
     if (const auto *brush = std::get_if<Brush>(&object))
         return *brush;
     return std::nullopt;
@@ -356,10 +357,9 @@ bool indexRecords(Reader &r, Picture &p, quint32 declaredBytes, QString &error)
 void settleFrame(Picture &p, const QRectF &frame, const QRectF &bounds)
 {
     if (frame.width() > 0 && frame.height() > 0) {
-        const QRectF mm(frame.left() / 100, frame.top() / 100, frame.width() / 100,
-                        frame.height() / 100);
-        p.frame = QRectF(mm.left() * p.units.perMmX, mm.top() * p.units.perMmY,
-                         mm.width() * p.units.perMmX, mm.height() * p.units.perMmY);
+        const QRectF mm(frame.left() / 100, frame.top() / 100, frame.width() / 100, frame.height() / 100);
+        p.frame = QRectF(mm.left() * p.units.perMmX, mm.top() * p.units.perMmY, mm.width() * p.units.perMmX,
+                         mm.height() * p.units.perMmY);
     } else if (bounds.width() >= 0 && bounds.height() >= 0) {
         p.frame = bounds.adjusted(0, 0, 1, 1);
     }
@@ -385,8 +385,7 @@ bool parseEmf(Picture &p, QString &error)
     r.skip(14);
     const QPointF device = readPointL(r);
     const QPointF millimetres = readPointL(r);
-    if (!r.ok() || signature != EmfSignature || headerSize < HeaderBytes
-        || headerSize > quint32(p.bytes.size())) {
+    if (!r.ok() || signature != EmfSignature || headerSize < HeaderBytes || headerSize > quint32(p.bytes.size())) {
         error = QStringLiteral("the enhanced metafile header is damaged");
         return false;
     }
@@ -414,9 +413,6 @@ bool parseEmf(Picture &p, QString &error)
     return true;
 }
 
-void playEmf(const Picture &picture, Canvas &canvas)
-{
-    EmfPlayer(picture, nullptr, canvas).run();
-}
+void playEmf(const Picture &picture, Canvas &canvas) { EmfPlayer(picture, nullptr, canvas).run(); }
 
 } // namespace tervolo::metafile

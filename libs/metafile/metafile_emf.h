@@ -39,8 +39,8 @@ private:
     void regionPaint(quint32 type, Reader &r);
     void gradientFill(Reader &r);
     void blit(quint32 type, Reader &r);
-    const QImage *bitmap(Reader &record, quint32 usage, quint32 offBmi, quint32 cbBmi,
-                         quint32 offBits, quint32 cbBits, bool alpha);
+    const QImage *bitmap(Reader &record, quint32 usage, quint32 offBmi, quint32 cbBmi, quint32 offBits, quint32 cbBits,
+                         bool alpha);
 
     const Picture &m_picture;
     BitmapSource m_bitmaps;

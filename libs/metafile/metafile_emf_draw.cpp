@@ -8,6 +8,7 @@
 namespace tervolo::metafile {
 namespace {
 
+// clang-format off
 enum Type : quint32 {
     PolyBezier = 2, Polygon = 3, Polyline = 4, PolyBezierTo = 5, PolylineTo = 6,
     PolyPolyline = 7, PolyPolygon = 8, SetPixelV = 15, OffsetClipRgn = 26, MoveToEx = 27,
@@ -22,6 +23,7 @@ enum Type : quint32 {
     PolyPolygon16 = 91, PolyDraw16 = 92, AlphaBlend = 114, TransparentBlt = 116,
     GradientFill = 118,
 };
+// clang-format on
 
 constexpr quint32 EtoGlyphIndex = 0x10;
 constexpr quint32 EtoNoRect = 0x100;
@@ -100,9 +102,7 @@ bool EmfPlayer::shapes(quint32 type, Reader &r)
     case Pie: {
         const QRectF box = readRectL(r);
         const QPointF start = readPointL(r), end = readPointL(r);
-        const ArcShape shape = type == Chord ? ArcShape::Chord
-            : type == Pie                    ? ArcShape::Pie
-                                             : ArcShape::Arc;
+        const ArcShape shape = type == Chord ? ArcShape::Chord : type == Pie ? ArcShape::Pie : ArcShape::Arc;
         QPainterPath path = arcPath(box, start, end, m_canvas.arcClockwise(), shape);
         if (type == ArcTo) {
             // A line from the current position to the arc's start, then the arc.
@@ -145,11 +145,16 @@ bool EmfPlayer::polys(quint32 type, Reader &r)
 {
     const bool small = type >= PolyBezier16 && type <= PolyDraw16;
     switch (type) {
-    case PolyBezier: case PolyBezier16:
-    case Polygon: case Polygon16:
-    case Polyline: case Polyline16:
-    case PolyBezierTo: case PolyBezierTo16:
-    case PolylineTo: case PolylineTo16: {
+    case PolyBezier:
+    case PolyBezier16:
+    case Polygon:
+    case Polygon16:
+    case Polyline:
+    case Polyline16:
+    case PolyBezierTo:
+    case PolyBezierTo16:
+    case PolylineTo:
+    case PolylineTo16: {
         r.skip(16); // bounds
         const QPolygonF pts = readPoints(r, r.u32(), small);
         if (!r.ok())
@@ -168,8 +173,10 @@ bool EmfPlayer::polys(quint32 type, Reader &r)
         }
         break;
     }
-    case PolyPolyline: case PolyPolyline16:
-    case PolyPolygon: case PolyPolygon16: {
+    case PolyPolyline:
+    case PolyPolyline16:
+    case PolyPolygon:
+    case PolyPolygon16: {
         r.skip(16);
         const quint32 polygons = r.u32();
         const quint32 total = r.u32();
@@ -251,8 +258,7 @@ void EmfPlayer::text(Reader &r, bool wide)
         for (quint32 i = 0; i < chars; ++i)
             run.text.append(QChar(string.u16()));
     } else {
-        run.text = fromWindows1252(
-            QByteArray(reinterpret_cast<const char *>(string.bytes(chars)), chars));
+        run.text = fromWindows1252(QByteArray(reinterpret_cast<const char *>(string.bytes(chars)), chars));
     }
     if (offDx != 0) {
         const int step = (run.options & gdi::EtoPdy) ? 2 : 1;
@@ -320,8 +326,8 @@ void EmfPlayer::gradientFill(Reader &r)
             continue;
         }
         const QRectF box = QRectF(points[a], points[b]).normalized();
-        QLinearGradient g(points[a], mode == 0 ? QPointF(points[b].x(), points[a].y())
-                                               : QPointF(points[a].x(), points[b].y()));
+        QLinearGradient g(points[a],
+                          mode == 0 ? QPointF(points[b].x(), points[a].y()) : QPointF(points[a].x(), points[b].y()));
         g.setColorAt(0, colours[a]);
         g.setColorAt(1, colours[b]);
         m_canvas.fillGradient(rectanglePath(box), QBrush(g));
@@ -330,15 +336,15 @@ void EmfPlayer::gradientFill(Reader &r)
 
 bool EmfPlayer::bitmaps(quint32 type, Reader &r)
 {
-    if (type != BitBlt && type != StretchBlt && type != SetDiBitsToDevice && type != StretchDiBits
-        && type != AlphaBlend && type != TransparentBlt)
+    if (type != BitBlt && type != StretchBlt && type != SetDiBitsToDevice && type != StretchDiBits && type != AlphaBlend
+        && type != TransparentBlt)
         return false;
     blit(type, r);
     return true;
 }
 
-const QImage *EmfPlayer::bitmap(Reader &record, quint32 usage, quint32 offBmi, quint32 cbBmi,
-                                quint32 offBits, quint32 cbBits, bool alpha)
+const QImage *EmfPlayer::bitmap(Reader &record, quint32 usage, quint32 offBmi, quint32 cbBmi, quint32 offBits,
+                                quint32 cbBits, bool alpha)
 {
     if (cbBmi == 0)
         return nullptr;

@@ -31,10 +31,10 @@ struct Picture {
     bool emf = false;
     QByteArray bytes;
     std::vector<Record> records;
-    quint32 headerEnd = 0;     // where the first record starts
-    QRectF frame{0, 0, 1, 1};  // device units
+    quint32 headerEnd = 0;    // where the first record starts
+    QRectF frame{0, 0, 1, 1}; // device units
     DeviceUnits units;
-    double unitsPerInch = 96;  // device units, for the natural size (WMF)
+    double unitsPerInch = 96; // device units, for the natural size (WMF)
     QSize naturalSize{1, 1};
     qsizetype objectSlots = 0;
     DcState initial;

@@ -15,7 +15,11 @@ public:
     Reader(const uchar *data, qsizetype size) : m_data(data), m_size(size < 0 ? 0 : size) {}
 
     bool ok() const { return m_ok; }
-    void fail() { m_ok = false; m_pos = m_size; }
+    void fail()
+    {
+        m_ok = false;
+        m_pos = m_size;
+    }
     qsizetype size() const { return m_size; }
     qsizetype pos() const { return m_pos; }
     qsizetype remaining() const { return m_size - m_pos; }

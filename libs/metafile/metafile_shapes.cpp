@@ -19,8 +19,7 @@ double ellipseAngle(const QRectF &r, const QPointF &p)
 
 } // namespace
 
-QPainterPath arcPath(const QRectF &box, const QPointF &start, const QPointF &end, bool clockwise,
-                     ArcShape shape)
+QPainterPath arcPath(const QRectF &box, const QPointF &start, const QPointF &end, bool clockwise, ArcShape shape)
 {
     const QRectF r = box.normalized();
     QPainterPath path;
@@ -44,8 +43,8 @@ QPainterPath arcPath(const QRectF &box, const QPointF &start, const QPointF &end
     return path;
 }
 
-QPainterPath angleArcPath(const QPointF &from, const QPointF &centre, double radius,
-                          double startDegrees, double sweepDegrees)
+QPainterPath angleArcPath(const QPointF &from, const QPointF &centre, double radius, double startDegrees,
+                          double sweepDegrees)
 {
     QPainterPath path(from);
     const QRectF r(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);

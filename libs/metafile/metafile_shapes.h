@@ -11,11 +11,10 @@ enum class ArcShape { Arc, Chord, Pie };
 
 // The part of the ellipse in box from the ray through start to the ray
 // through end, as GDI draws it.
-QPainterPath arcPath(const QRectF &box, const QPointF &start, const QPointF &end, bool clockwise,
-                     ArcShape shape);
+QPainterPath arcPath(const QRectF &box, const QPointF &start, const QPointF &end, bool clockwise, ArcShape shape);
 // AngleArc: a line from the current position to the arc's start, then the arc.
-QPainterPath angleArcPath(const QPointF &from, const QPointF &centre, double radius,
-                          double startDegrees, double sweepDegrees);
+QPainterPath angleArcPath(const QPointF &from, const QPointF &centre, double radius, double startDegrees,
+                          double sweepDegrees);
 QPainterPath rectanglePath(const QRectF &box);
 QPainterPath ellipsePath(const QRectF &box);
 QPainterPath roundRectPath(const QRectF &box, double cornerWidth, double cornerHeight);

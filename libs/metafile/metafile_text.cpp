@@ -69,7 +69,7 @@ struct Layout {
     double logicalWidth = 0;
     double ascent = 0;
     double descent = 0;
-    QPointF origin;           // where the baseline starts, glyph units
+    QPointF origin; // where the baseline starts, glyph units
 };
 
 // Em height in logical units: negative heights give it, positive ones give
@@ -223,8 +223,7 @@ void Canvas::drawText(const TextRun &run, const QTransform &toDevice)
     if (l) {
         m_painter->setTransform(l->glyphToOutput);
         if (m_dc.opaqueBackground)
-            m_painter->fillRect(QRectF(l->origin.x(), l->origin.y() - l->ascent, l->width,
-                                       l->ascent + l->descent),
+            m_painter->fillRect(QRectF(l->origin.x(), l->origin.y() - l->ascent, l->width, l->ascent + l->descent),
                                 color(m_dc.bkColor));
         m_painter->setFont(l->font);
         m_painter->setPen(color(m_dc.textColor));

@@ -8,6 +8,7 @@
 namespace tervolo::metafile {
 namespace {
 
+// clang-format off
 enum Function : quint16 {
     Eof = 0x0000, SaveDc = 0x001E, RealizePalette = 0x0035, SetPalEntries = 0x0037,
     CreatePalette = 0x00F7, SetBkMode = 0x0102, SetMapMode = 0x0103, SetRop2 = 0x0104,
@@ -28,6 +29,7 @@ enum Function : quint16 {
     ExtTextOut = 0x0A32, StretchBlt = 0x0B23, DibStretchBlt = 0x0B41, SetDibToDev = 0x0D33,
     StretchDib = 0x0F43,
 };
+// clang-format on
 
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 
@@ -99,8 +101,7 @@ DibResult monoBitmap16(Reader r, bool reservedGap)
     for (int y = 0; y < height; ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < width; ++x)
-            line[x] = (bits[y * widthBytes + x / 8] >> (7 - x % 8)) & 1 ? qRgb(255, 255, 255)
-                                                                          : qRgb(0, 0, 0);
+            line[x] = (bits[y * widthBytes + x / 8] >> (7 - x % 8)) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     }
     return {DibStatus::Ok, image};
 }
@@ -538,8 +539,7 @@ bool WmfPlayer::bitmaps(quint32 index, quint16 f, quint32 words, Reader &r)
         if (f == StretchBlt && !withoutBitmap)
             break;
         Q_UNUSED(usage);
-        blit(index, r, QRectF(dest, QSizeF(dw, dh)), QRectF(src, QSizeF(sw, sh)), rop,
-             f == StretchDib);
+        blit(index, r, QRectF(dest, QSizeF(dw, dh)), QRectF(src, QSizeF(sw, sh)), rop, f == StretchDib);
         break;
     }
     case SetDibToDev: {
@@ -555,8 +555,7 @@ bool WmfPlayer::bitmaps(quint32 index, quint16 f, quint32 words, Reader &r)
     return true;
 }
 
-void WmfPlayer::blit(quint32 index, Reader &r, QRectF dest, QRectF source, quint32 rop,
-                     bool fromBottom)
+void WmfPlayer::blit(quint32 index, Reader &r, QRectF dest, QRectF source, quint32 rop, bool fromBottom)
 {
     if (!r.ok())
         return;
@@ -664,8 +663,7 @@ bool parseWmf(Picture &p, QString &error)
     const quint32 fileWords = r.u32();
     const quint16 objects = r.u16();
     r.skip(6);
-    if (!r.ok() || (type != 1 && type != 2) || headerWords != 9
-        || (version != 0x0100 && version != 0x0300)) {
+    if (!r.ok() || (type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300)) {
         error = QStringLiteral("the metafile header is damaged");
         return false;
     }
@@ -694,9 +692,6 @@ bool parseWmf(Picture &p, QString &error)
     return true;
 }
 
-void playWmf(const Picture &picture, Canvas &canvas)
-{
-    WmfPlayer(picture, nullptr, canvas).run();
-}
+void playWmf(const Picture &picture, Canvas &canvas) { WmfPlayer(picture, nullptr, canvas).run(); }
 
 } // namespace tervolo::metafile

@@ -2,8 +2,7 @@
 
 namespace tervolo {
 
-FormTimer::FormTimer(QObject *parent, int interval, bool enabled)
-    : QObject(parent), m_interval(0), m_enabled(enabled)
+FormTimer::FormTimer(QObject *parent, int interval, bool enabled) : QObject(parent), m_interval(0), m_enabled(enabled)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &FormTimer::timeout);

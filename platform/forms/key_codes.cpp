@@ -41,8 +41,7 @@ int formKeyCode(const QKeyEvent &event)
 int formShiftMask(const QKeyEvent &event)
 {
     const Qt::KeyboardModifiers mods = event.modifiers();
-    return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0)
-           | (mods & Qt::AltModifier ? 4 : 0);
+    return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) | (mods & Qt::AltModifier ? 4 : 0);
 }
 
 } // namespace tervolo

@@ -40,7 +40,8 @@ QSize jpegSize(const QByteArray &b)
             ++at;
             continue;
         }
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame)
             return QSize(be16(b, at + 7), be16(b, at + 5));
         at += 2 + be16(b, at + 2);

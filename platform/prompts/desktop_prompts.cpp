@@ -34,8 +34,7 @@ ButtonSet buttonsOf(int style)
     case vbOKCancel: return {{QMessageBox::Ok, QMessageBox::Cancel}, {vbOK, vbCancel}};
     case vbAbortRetryIgnore:
         return {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}, {vbAbort, vbRetry, vbIgnore}};
-    case vbYesNoCancel:
-        return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, {vbYes, vbNo, vbCancel}};
+    case vbYesNoCancel: return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, {vbYes, vbNo, vbCancel}};
     case vbYesNo: return {{QMessageBox::Yes, QMessageBox::No}, {vbYes, vbNo}};
     case vbRetryCancel: return {{QMessageBox::Retry, QMessageBox::Cancel}, {vbRetry, vbCancel}};
     default: return {{QMessageBox::Ok}, {vbOK}};
@@ -87,8 +86,7 @@ QStringList qtNameFilters(const QString &runtimeFilter)
         QString description = parts.at(i);
         description.remove(trailingPatterns);
         const QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        filters << description.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
-                       + QLatin1Char(')');
+        filters << description.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters;
 }
@@ -105,8 +103,8 @@ int DesktopPrompts::messageBox(QWidget *parent, const QString &text, int style, 
     // Wide enough for its title, which the window system would cut otherwise.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
         const int wanted = box.fontMetrics().horizontalAdvance(title) + 140;
-        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0,
-                      1, grid->columnCount());
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
     box.exec();
     const auto index = made.indexOf(box.clickedButton());

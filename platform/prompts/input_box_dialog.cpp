@@ -8,8 +8,7 @@
 
 namespace tervolo {
 
-InputBoxDialog::InputBoxDialog(QWidget *parent, const QString &prompt, const QString &title,
-                               const QString &defaultText)
+InputBoxDialog::InputBoxDialog(QWidget *parent, const QString &prompt, const QString &title, const QString &defaultText)
     : QDialog(parent), m_edit(new QLineEdit(defaultText, this))
 {
     setWindowTitle(title);

@@ -10,10 +10,7 @@ namespace {
 
 PromptService *installed = nullptr;
 
-QString resolvedTitle(const QString &title)
-{
-    return title.isEmpty() ? applicationTitle() : title;
-}
+QString resolvedTitle(const QString &title) { return title.isEmpty() ? applicationTitle() : title; }
 
 } // namespace
 

@@ -20,11 +20,10 @@ void openWithDesktop(const QString &documentOrUrl, std::function<void(bool)> don
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     // xdg-open may stay until the program it started ends; only its own
     // failure matters here, so the answer comes from its exit status.
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, done](int exitCode, QProcess::ExitStatus status) {
-                         done(status == QProcess::NormalExit && exitCode == 0);
-                         process->deleteLater();
-                     });
+    QObject::connect(process, &QProcess::finished, process, [process, done](int exitCode, QProcess::ExitStatus status) {
+        done(status == QProcess::NormalExit && exitCode == 0);
+        process->deleteLater();
+    });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             done(false);
@@ -50,7 +49,10 @@ bool isProgramFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = file.read(4);
-    return head == QByteArray("\x7f" "ELF") || head.startsWith("#!");
+    return head
+        == QByteArray("\x7f"
+                      "ELF")
+        || head.startsWith("#!");
 }
 
 } // namespace tervolo

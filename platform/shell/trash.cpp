@@ -26,14 +26,14 @@ bool liesInATrash(const QString &pathInTrash, const QString &originalPath)
 {
     if (!QDir::isAbsolutePath(pathInTrash))
         return false;
-    const QString where = QFileInfo(QFileInfo(pathInTrash).absolutePath()).canonicalFilePath()
-                          + QLatin1Char('/') + QFileInfo(pathInTrash).fileName();
+    const QString where = QFileInfo(QFileInfo(pathInTrash).absolutePath()).canonicalFilePath() + QLatin1Char('/')
+        + QFileInfo(pathInTrash).fileName();
     if (isInside(where, homeTrashFolder() + QStringLiteral("/files")))
         return true;
     const QString top = QStorageInfo(QFileInfo(originalPath).absolutePath()).rootPath();
     const QString uid = QString::number(::getuid());
     return isInside(where, top + QStringLiteral("/.Trash-") + uid + QStringLiteral("/files"))
-           || isInside(where, top + QStringLiteral("/.Trash/") + uid + QStringLiteral("/files"));
+        || isInside(where, top + QStringLiteral("/.Trash/") + uid + QStringLiteral("/files"));
 }
 
 // Undoes a move that landed outside every trash (a Qt 6.4 fault sends files
@@ -42,16 +42,12 @@ void restore(const QString &pathInTrash, const QString &originalPath)
 {
     QFile::rename(pathInTrash, originalPath);
     const QFileInfo moved(pathInTrash);
-    QFile::remove(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName()
-                  + QStringLiteral(".trashinfo"));
+    QFile::remove(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName() + QStringLiteral(".trashinfo"));
 }
 
 } // namespace
 
-QString homeTrashFolder()
-{
-    return dataHome() + QStringLiteral("/Trash");
-}
+QString homeTrashFolder() { return dataHome() + QStringLiteral("/Trash"); }
 
 TrashResult moveToTrash(const QString &path)
 {
@@ -59,8 +55,7 @@ TrashResult moveToTrash(const QString &path)
     if (!info.exists() && !info.isSymLink())
         return {false, {}, QStringLiteral("The file does not exist.")};
     const QString trash = homeTrashFolder();
-    if (!makePrivateFolder(trash + QStringLiteral("/files"))
-        || !makePrivateFolder(trash + QStringLiteral("/info")))
+    if (!makePrivateFolder(trash + QStringLiteral("/files")) || !makePrivateFolder(trash + QStringLiteral("/info")))
         return {false, {}, QStringLiteral("The trash folder %1 cannot be created.").arg(trash)};
     const QString original = info.absoluteFilePath();
     QString pathInTrash;

@@ -2,8 +2,8 @@
 #include "core/loading_window.h"
 #include "core/startup_screen.h"
 #include "core/startup_switches.h"
-#include "libs/settings/profile_file.h"
 #include "libs/runtime/runtime_error.h"
+#include "libs/settings/profile_file.h"
 #include "viewer/main_window.h"
 
 #include "support/program_fixture.h"
@@ -72,9 +72,16 @@ TEST_F(StartDecision, CommandLineOrSwitchOneSkipsTheStartupScreen)
         const char *stored;
         bool screen;
     } cases[] = {
-        {{}, nullptr, true},          {{}, "0", true},         {{}, "1", false},   {{}, " 1", false},
-        {{}, "2", true},              {{}, "1.5", true},       {{}, "abc", true},  {{}, "1.4", false},
-        {{QStringLiteral("x.txt")}, "0", false}, {{QStringLiteral("x.txt")}, "2", false},
+        {{}, nullptr, true},
+        {{}, "0", true},
+        {{}, "1", false},
+        {{}, " 1", false},
+        {{}, "2", true},
+        {{}, "1.5", true},
+        {{}, "abc", true},
+        {{}, "1.4", false},
+        {{QStringLiteral("x.txt")}, "0", false},
+        {{QStringLiteral("x.txt")}, "2", false},
         {{QStringLiteral("x.txt")}, "abc", false},
     };
     for (const auto &c : cases) {

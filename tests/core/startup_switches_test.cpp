@@ -17,9 +17,8 @@ void storeStartupForm(const QString &text)
 TEST(StartupSwitches, StoredTextBecomesASwitch)
 {
     const std::pair<const char *, qint16> cases[] = {
-        {" 1", 1}, {"1", 1},  {"1.4", 1},     {"2", 2},          {"0.5", 0},     {"abc", 0},
-        {"1.5", 2}, {"2.5", 2}, {"-1", -1},   {"32767", 32767},  {"32768", 0},   {"-32769", 0},
-        {"", 0},   {"1e4", 10000},
+        {" 1", 1},  {"1", 1},   {"1.4", 1},       {"2", 2},     {"0.5", 0},    {"abc", 0}, {"1.5", 2},
+        {"2.5", 2}, {"-1", -1}, {"32767", 32767}, {"32768", 0}, {"-32769", 0}, {"", 0},    {"1e4", 10000},
     };
     for (const auto &[text, value] : cases)
         EXPECT_EQ(switchFromProfileText(QString::fromLatin1(text)), value) << text;

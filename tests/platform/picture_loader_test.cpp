@@ -1,5 +1,5 @@
-#include "platform/picture/picture_loader.h"
 #include "libs/runtime/runtime_error.h"
+#include "platform/picture/picture_loader.h"
 
 #include "support/metafile/metafile_samples.h"
 #include "support/pictures.h"
@@ -93,7 +93,9 @@ TEST(PictureLoader, MetafilesGoToThePlayerWhateverTheirName)
 {
     QTemporaryDir dir;
     const std::pair<const char *, QByteArray> cases[] = {
-        {"shapes.wmf", test::wmfShapes()}, {"shapes.emf", test::emfShapes()}, {"drawing.jpg", test::emfText()},
+        {"shapes.wmf", test::wmfShapes()},
+        {"shapes.emf", test::emfShapes()},
+        {"drawing.jpg", test::emfText()},
     };
     for (const auto &[name, bytes] : cases) {
         const QString path = dir.filePath(QString::fromLatin1(name));

@@ -1,7 +1,7 @@
 #include "support/program_fixture.h"
 
-#include "platform/forms/animated_rectangle.h"
 #include "libs/settings/folders.h"
+#include "platform/forms/animated_rectangle.h"
 #include "support/pictures.h"
 #include "viewer/main_window.h"
 

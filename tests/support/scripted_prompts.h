@@ -11,7 +11,7 @@ namespace tervolo::test {
 struct PromptCall {
     enum Kind { Message, Input, OpenFile, SaveFile, Folder, Color };
     Kind kind = Message;
-    QString text;        // message text, input prompt, or dialog title
+    QString text; // message text, input prompt, or dialog title
     QString title;
     int style = 0;       // message boxes
     QString defaultText; // input default, initial folder

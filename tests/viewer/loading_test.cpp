@@ -138,8 +138,9 @@ TEST_F(Loading, FailuresEndInTheStatusBarOnBothRoads)
             SCOPED_TRACE(std::string(c.name) + (reload ? " reload" : " list click"));
             QTemporaryDir dir;
             const QString path = dir.filePath(QString::fromLatin1(c.name));
-            test::writeFile(path, c.fixture ? test::readFile(test::dataPath(QStringLiteral("broken/") + c.fixture))
-                                            : QByteArray("x"));
+            test::writeFile(path,
+                            c.fixture ? test::readFile(test::dataPath(QStringLiteral("broken/") + c.fixture))
+                                      : QByteArray("x"));
             Form1 &form = onFolder(dir.path());
             if (!c.fixture)
                 QFile::remove(path);
@@ -165,7 +166,8 @@ TEST_F(Loading, FailuresEndInTheStatusBarOnBothRoads)
                 EXPECT_TRUE(bar.panelPicture(3).isNull());
             } else {
                 EXPECT_TRUE(bar.panelText(4).endsWith(QStringLiteral(" KB")));
-                EXPECT_TRUE(form.commands().buttonEnabled(ToolbarButton::Delete)) << "a broken file can still be deleted";
+                EXPECT_TRUE(form.commands().buttonEnabled(ToolbarButton::Delete))
+                    << "a broken file can still be deleted";
                 EXPECT_FALSE(form.Image2().isVisibleTo(&form));
             }
             EXPECT_EQ(QDir(windowsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());

@@ -1,10 +1,10 @@
 #include "viewer/main_window.h"
 
 #include "core/shared_state.h"
-#include "platform/forms/file_list_box.h"
-#include "platform/forms/form_timer.h"
 #include "libs/settings/profile_file.h"
 #include "libs/settings/registry.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/form_timer.h"
 #include "viewer/command_set.h"
 #include "viewer/document.h"
 #include "viewer/drawing_surface.h"
@@ -99,10 +99,10 @@ TEST_F(MainWindowSettings, ClosingWritesTheSevenValuesInOrderAndTheSwitches)
     for (const auto &[name, data] : values)
         names.push_back(name);
     // The interval existed before; the others are appended in the order written.
-    const std::vector<QString> expected = {
-        QStringLiteral("Slide interval"), QStringLiteral("Window Width"), QStringLiteral("Window Height"),
-        QStringLiteral("Back color"),     QStringLiteral("Window Top"),   QStringLiteral("Window Left"),
-        QStringLiteral("InDir")};
+    const std::vector<QString> expected = {QStringLiteral("Slide interval"), QStringLiteral("Window Width"),
+                                           QStringLiteral("Window Height"),  QStringLiteral("Back color"),
+                                           QStringLiteral("Window Top"),     QStringLiteral("Window Left"),
+                                           QStringLiteral("InDir")};
     EXPECT_EQ(names, expected);
     const std::map<QString, QByteArray> byName(values.begin(), values.end());
     EXPECT_EQ(byName.at(QStringLiteral("Window Width")), QByteArray("9600", 5));
@@ -162,8 +162,8 @@ TEST_F(CommandLine, AnUnknownExtensionOrABrokenPictureLeavesTheWindowOpen)
 {
     test::writeFile(picturePath(QStringLiteral("a.jpeg")), test::pictureBytes("jpg", {4, 4}, Qt::red));
     prompts.expectMessage(
-        QStringLiteral("Could not open the document because TERVOLO can not recognize the file extention"),
-        vbCritical, QStringLiteral("Error opening file"));
+        QStringLiteral("Could not open the document because TERVOLO can not recognize the file extention"), vbCritical,
+        QStringLiteral("Error opening file"));
     Form1 &form = startMainWindow({picturePath(QStringLiteral("a.jpeg"))});
     form.Form_Activate();
     EXPECT_TRUE(form.isVisible());
@@ -245,11 +245,11 @@ TEST_F(CommandState, EachProcedureSwitchesItsRows)
     using B = ToolbarButton;
     using M = MenuItem;
     const CommandRow rows[] = {
-        {B::ZoomIn, M::Zmore, '-', '.', '.', '-'},          {B::ActualSize, M::Znor, '-', '.', '.', '-'},
-        {B::ZoomOut, M::Zless, '-', '.', '.', '-'},         {B::CopyToClipboard, M::Mcopy, '-', '.', '.', '-'},
-        {B::CopyTo, M::Mcoto, '+', '+', '-', '-'},          {B::CopyToFloppy, M::Mflop, '+', '+', '-', '-'},
-        {B::Delete, M::MEdel, '+', '+', '-', '-'},          {B::Rename, M::Mrena, '+', '+', '-', '-'},
-        {std::nullopt, M::Mprop, '+', '+', '-', '-'},       {B::Print, M::Mprint, '-', '.', '.', '-'},
+        {B::ZoomIn, M::Zmore, '-', '.', '.', '-'},    {B::ActualSize, M::Znor, '-', '.', '.', '-'},
+        {B::ZoomOut, M::Zless, '-', '.', '.', '-'},   {B::CopyToClipboard, M::Mcopy, '-', '.', '.', '-'},
+        {B::CopyTo, M::Mcoto, '+', '+', '-', '-'},    {B::CopyToFloppy, M::Mflop, '+', '+', '-', '-'},
+        {B::Delete, M::MEdel, '+', '+', '-', '-'},    {B::Rename, M::Mrena, '+', '+', '-', '-'},
+        {std::nullopt, M::Mprop, '+', '+', '-', '-'}, {B::Print, M::Mprint, '-', '.', '.', '-'},
     };
     Form1 &form = startMainWindow();
     CommandSet &commands = form.commands();

@@ -47,11 +47,9 @@ TEST(MetafileDib, DecodesEachDepth)
     const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0);
     const Case cases[] = {
         // 1 bit, bottom-up: the first row in the file is the bottom one.
-        {"1 bit", header(2, 2, 1, 0, 2) + redBlue + bytes({0x40, 0, 0, 0, 0x80, 0, 0, 0}),
-         {blue, red, red, blue}},
+        {"1 bit", header(2, 2, 1, 0, 2) + redBlue + bytes({0x40, 0, 0, 0, 0x80, 0, 0, 0}), {blue, red, red, blue}},
         {"4 bits", header(2, 1, 4, 0, 2) + redBlue + bytes({0x10, 0, 0, 0}), {blue, red}},
-        {"8 bits top-down", header(2, -2, 8, 0, 2) + redBlue + bytes({1, 0, 0, 0, 0, 1, 0, 0}),
-         {blue, red, red, blue}},
+        {"8 bits top-down", header(2, -2, 8, 0, 2) + redBlue + bytes({1, 0, 0, 0, 0, 1, 0, 0}), {blue, red, red, blue}},
         {"24 bits", header(2, 1, 24, 0) + bytes({0, 0, 255, 255, 0, 0, 0, 0}), {red, blue}},
         {"16 bits 5-5-5", header(2, 1, 16, 0) + bytes({0x00, 0x7C, 0x1F, 0x00}), {red, blue}},
         {"16 bits 5-6-5 fields",
@@ -60,8 +58,7 @@ TEST(MetafileDib, DecodesEachDepth)
          {green, blue}},
         {"32 bits", header(1, 1, 32, 0) + bytes({255, 0, 0, 7}), {blue}},
         // RLE8: a run of two blues, end of line, one red, end of bitmap.
-        {"RLE8", header(2, 2, 8, 1, 2) + redBlue + bytes({2, 1, 0, 0, 1, 0, 0, 1}),
-         {red, red, blue, blue}},
+        {"RLE8", header(2, 2, 8, 1, 2) + redBlue + bytes({2, 1, 0, 0, 1, 0, 0, 1}), {red, red, blue, blue}},
         {"RLE4", header(3, 1, 4, 2, 2) + redBlue + bytes({3, 0x10, 0, 1}), {blue, red, blue}},
     };
     for (const Case &c : cases) {

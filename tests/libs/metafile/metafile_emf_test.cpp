@@ -15,9 +15,8 @@ struct Probe {
     QColor colour;
 };
 
-const QColor Red(255, 0, 0), Green(0, 255, 0), Blue(0, 0, 255), Yellow(255, 255, 0),
-    Magenta(255, 0, 255), Cyan(0, 255, 255), Black(0, 0, 0), White(255, 255, 255),
-    DarkGreen(0, 128, 0), Grey(128, 128, 128);
+const QColor Red(255, 0, 0), Green(0, 255, 0), Blue(0, 0, 255), Yellow(255, 255, 0), Magenta(255, 0, 255),
+    Cyan(0, 255, 255), Black(0, 0, 0), White(255, 255, 255), DarkGreen(0, 128, 0), Grey(128, 128, 128);
 
 void expectPixels(const QByteArray &file, const QList<Probe> &probes)
 {
@@ -27,13 +26,14 @@ void expectPixels(const QByteArray &file, const QList<Probe> &probes)
     for (const Probe &p : probes) {
         const QRgb pixel = image.pixel(p.x, p.y);
         EXPECT_TRUE(near(pixel, p.colour))
-            << "at (" << p.x << ", " << p.y << ") expected " << p.colour.name().toStdString()
-            << ", got " << QColor(pixel).name().toStdString();
+            << "at (" << p.x << ", " << p.y << ") expected " << p.colour.name().toStdString() << ", got "
+            << QColor(pixel).name().toStdString();
     }
 }
 
 TEST(MetafileEmf, ShapesAndBothFillModes)
 {
+    // clang-format off
     expectPixels(emfShapes(), {
         {35, 35, Red},      {5, 5, White},       // rectangle
         {95, 35, Green},    {72, 12, White},     // ellipse, outside its corner
@@ -46,23 +46,28 @@ TEST(MetafileEmf, ShapesAndBothFillModes)
         {160, 140, Black},  {140, 160, Black},   // line, polyline
         {155, 125, Black},  {155, 174, White},   // arc: the upper half only
     });
+    // clang-format on
 }
 
 TEST(MetafileEmf, WindowViewportAndFixedMappingModes)
 {
+    // clang-format off
     expectPixels(emfMapping(), {
         {48, 48, Red}, {110, 48, White}, {48, 110, White},
         {130, 160, Blue}, {130, 110, White}, {180, 160, White},
     });
+    // clang-format on
 }
 
 TEST(MetafileEmf, WorldTransformsSetAndModified)
 {
+    // clang-format off
     expectPixels(emfWorldTransform(), {
         {50, 50, Red}, {95, 50, White},
         {150, 110, Blue}, {170, 140, White},
         {20, 160, Green}, {20, 120, White}, {60, 160, White},
     });
+    // clang-format on
 }
 
 TEST(MetafileEmf, RestoreGoesBackToTheSavedState)
@@ -72,11 +77,13 @@ TEST(MetafileEmf, RestoreGoesBackToTheSavedState)
 
 TEST(MetafileEmf, PathsFillStrokeAndClip)
 {
+    // clang-format off
     expectPixels(emfPaths(), {
         {60, 40, Green}, {25, 90, White},
         {150, 50, Blue}, {110, 50, White}, {150, 120, White},
         {60, 150, Black}, {60, 160, White},
     });
+    // clang-format on
 }
 
 TEST(MetafileEmf, IntersectAndExcludeClipping)
@@ -93,6 +100,7 @@ TEST(MetafileEmf, TextAlignmentColourAndBackground)
 
 TEST(MetafileEmf, BitmapsWithRasterOperations)
 {
+    // clang-format off
     expectPixels(emfBitmaps(), {
         {30, 30, Red}, {70, 30, Green}, {30, 70, Blue}, {70, 70, Yellow}, {95, 95, White},
         {120, 30, Cyan}, {160, 30, Black},   // SRCAND
@@ -100,6 +108,7 @@ TEST(MetafileEmf, BitmapsWithRasterOperations)
         {30, 130, Green},                    // PATCOPY
         {100, 110, Grey}, {102, 112, White}, // one pixel copied
     });
+    // clang-format on
 }
 
 TEST(MetafileEmf, StockObjectsPalettesAndReusedSlots)

@@ -25,7 +25,7 @@ QSize naturalSize(const QByteArray &bytes)
 
 TEST(MetafileFile, SniffsTheThreeHeaders)
 {
-    EXPECT_TRUE(Metafile::looksLikeMetafile(wmfShapes().left(64)));  // placeable
+    EXPECT_TRUE(Metafile::looksLikeMetafile(wmfShapes().left(64))); // placeable
     EXPECT_TRUE(Metafile::looksLikeMetafile(WmfBuilder().finish().left(64)));
     EXPECT_TRUE(Metafile::looksLikeMetafile(emfShapes().left(64)));
     EXPECT_FALSE(Metafile::looksLikeMetafile(QByteArray("\x89PNG\r\n\x1a\n0000000000000000", 24)));
@@ -45,7 +45,7 @@ TEST(MetafileFile, NaturalSizeFromThePlaceableHeader)
         QSize pixels;
     };
     const Case cases[] = {
-        {2, 1, 1440, {192, 96}},   // 2880 x 1440 twips
+        {2, 1, 1440, {192, 96}},     // 2880 x 1440 twips
         {1.5, 0.5, 2540, {144, 48}}, // 3810 x 1270
         {0.25, 3, 1440, {24, 288}},
     };
@@ -116,16 +116,26 @@ TEST(MetafileFile, UnknownRecordsAreSkipped)
 TEST(MetafileFile, DamagedFilesAreRefused)
 {
     const char *files[] = {
-        "metafile-truncated-header.wmf",        "metafile-truncated-header.emf",
-        "metafile-record-size-zero.wmf",        "metafile-record-size-zero.emf",
-        "metafile-record-past-end.wmf",         "metafile-record-past-end.emf",
-        "metafile-cut-in-record.wmf",           "metafile-cut-in-record.emf",
-        "metafile-huge-object-index.wmf",       "metafile-huge-object-index.emf",
-        "metafile-object-table-too-large.wmf",  "metafile-object-table-too-large.emf",
-        "metafile-point-count-past-record.wmf", "metafile-point-count-past-record.emf",
-        "metafile-huge-bitmap.wmf",             "metafile-huge-bitmap.emf",
-        "metafile-bitmap-rows-missing.wmf",     "metafile-bitmap-offset-past-record.emf",
-        "metafile-placeable-zero-inch.wmf",     "metafile-header-past-end.emf",
+        "metafile-truncated-header.wmf",
+        "metafile-truncated-header.emf",
+        "metafile-record-size-zero.wmf",
+        "metafile-record-size-zero.emf",
+        "metafile-record-past-end.wmf",
+        "metafile-record-past-end.emf",
+        "metafile-cut-in-record.wmf",
+        "metafile-cut-in-record.emf",
+        "metafile-huge-object-index.wmf",
+        "metafile-huge-object-index.emf",
+        "metafile-object-table-too-large.wmf",
+        "metafile-object-table-too-large.emf",
+        "metafile-point-count-past-record.wmf",
+        "metafile-point-count-past-record.emf",
+        "metafile-huge-bitmap.wmf",
+        "metafile-huge-bitmap.emf",
+        "metafile-bitmap-rows-missing.wmf",
+        "metafile-bitmap-offset-past-record.emf",
+        "metafile-placeable-zero-inch.wmf",
+        "metafile-header-past-end.emf",
     };
     for (const char *name : files) {
         const QByteArray bytes = readFile(dataPath(QStringLiteral("broken/") + QLatin1String(name)));

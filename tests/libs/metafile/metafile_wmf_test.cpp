@@ -15,9 +15,8 @@ struct Probe {
     QColor colour;
 };
 
-const QColor Red(255, 0, 0), Green(0, 255, 0), Blue(0, 0, 255), Yellow(255, 255, 0),
-    Magenta(255, 0, 255), Cyan(0, 255, 255), Black(0, 0, 0), White(255, 255, 255),
-    DarkGreen(0, 128, 0);
+const QColor Red(255, 0, 0), Green(0, 255, 0), Blue(0, 0, 255), Yellow(255, 255, 0), Magenta(255, 0, 255),
+    Cyan(0, 255, 255), Black(0, 0, 0), White(255, 255, 255), DarkGreen(0, 128, 0);
 
 void expectPixels(const QByteArray &file, const QList<Probe> &probes)
 {
@@ -27,13 +26,14 @@ void expectPixels(const QByteArray &file, const QList<Probe> &probes)
     for (const Probe &p : probes) {
         const QRgb pixel = image.pixel(p.x, p.y);
         EXPECT_TRUE(near(pixel, p.colour))
-            << "at (" << p.x << ", " << p.y << ") expected " << p.colour.name().toStdString()
-            << ", got " << QColor(pixel).name().toStdString();
+            << "at (" << p.x << ", " << p.y << ") expected " << p.colour.name().toStdString() << ", got "
+            << QColor(pixel).name().toStdString();
     }
 }
 
 TEST(MetafileWmf, ShapesAndBothFillModes)
 {
+    // clang-format off
     expectPixels(wmfShapes(), {
         {35, 35, Red},      {5, 5, White},
         {95, 35, Green},    {72, 12, White},
@@ -46,6 +46,7 @@ TEST(MetafileWmf, ShapesAndBothFillModes)
         {160, 140, Black},  {140, 160, Black},
         {155, 125, Black},  {155, 174, White},
     });
+    // clang-format on
 }
 
 TEST(MetafileWmf, FileWindowMapsOntoThePlaceableFrame)
@@ -53,27 +54,28 @@ TEST(MetafileWmf, FileWindowMapsOntoThePlaceableFrame)
     expectPixels(wmfMapping(), {{48, 48, Red}, {120, 48, White}, {168, 168, Red}, {120, 120, White}});
 }
 
-TEST(MetafileWmf, TextAlignmentColourAndBackground)
-{
-    expectAlignedText(render(wmfText()));
-}
+TEST(MetafileWmf, TextAlignmentColourAndBackground) { expectAlignedText(render(wmfText())); }
 
 TEST(MetafileWmf, DibBlitsAndPatternBlit)
 {
+    // clang-format off
     expectPixels(wmfBitmaps(), {
         {30, 30, Red}, {70, 30, Green}, {30, 70, Blue}, {70, 70, Yellow}, {95, 95, White},
         {120, 30, Cyan}, {160, 30, Black},
         {30, 130, Blue},
         {100, 110, Green}, {102, 112, White},
     });
+    // clang-format on
 }
 
 TEST(MetafileWmf, RegionClipExclusionAndReusedSlots)
 {
+    // clang-format off
     expectPixels(wmfObjectsAndClipping(), {
         {30, 30, Red}, {50, 50, White}, {10, 10, White}, {110, 110, White},
         {150, 150, Blue},
     });
+    // clang-format on
 }
 
 } // namespace

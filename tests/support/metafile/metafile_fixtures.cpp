@@ -18,10 +18,7 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-U_COLORREF rgb(int red, int green, int blue)
-{
-    return colorref3_set(uint8_t(red), uint8_t(green), uint8_t(blue));
-}
+U_COLORREF rgb(int red, int green, int blue) { return colorref3_set(uint8_t(red), uint8_t(green), uint8_t(blue)); }
 
 U_RECTL rectL(int left, int top, int right, int bottom)
 {
@@ -30,8 +27,7 @@ U_RECTL rectL(int left, int top, int right, int bottom)
 
 U_RECT16 rect16(int left, int top, int right, int bottom)
 {
-    return U_RECT16_set(point16_set(int16_t(left), int16_t(top)),
-                        point16_set(int16_t(right), int16_t(bottom)));
+    return U_RECT16_set(point16_set(int16_t(left), int16_t(top)), point16_set(int16_t(right), int16_t(bottom)));
 }
 
 Dib::Dib(int width, int height, const QList<QRgb> &pixels)
@@ -47,15 +43,11 @@ Dib::Dib(int width, int height, const QList<QRgb> &pixels)
             row[3 * x + 2] = char(qRed(p));
         }
     }
-    info = bitmapinfo_set(bitmapinfoheader_set(width, height, 1, 24, U_BI_RGB, uint32_t(bits.size()),
-                                               3780, 3780, 0, 0),
+    info = bitmapinfo_set(bitmapinfoheader_set(width, height, 1, 24, U_BI_RGB, uint32_t(bits.size()), 3780, 3780, 0, 0),
                           nullptr);
 }
 
-Dib::~Dib()
-{
-    std::free(info);
-}
+Dib::~Dib() { std::free(info); }
 
 EmfBuilder::EmfBuilder(QSize pixels)
 {
@@ -65,8 +57,8 @@ EmfBuilder::EmfBuilder(QSize pixels)
 
 EmfBuilder::EmfBuilder(const QRect &frame)
 {
-    start(rectL(0, 0, 0, 0), rectL(frame.left(), frame.top(), frame.left() + frame.width(),
-                                   frame.top() + frame.height()));
+    start(rectL(0, 0, 0, 0),
+          rectL(frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()));
 }
 
 void EmfBuilder::start(const U_RECTL &bounds, const U_RECTL &frame)
@@ -88,10 +80,7 @@ EmfBuilder::~EmfBuilder()
         emf_htable_free(&m_handles);
 }
 
-void EmfBuilder::add(char *record)
-{
-    emf_append(reinterpret_cast<U_ENHMETARECORD *>(record), m_track, U_REC_FREE);
-}
+void EmfBuilder::add(char *record) { emf_append(reinterpret_cast<U_ENHMETARECORD *>(record), m_track, U_REC_FREE); }
 
 quint32 EmfBuilder::pen(quint32 style, int width, U_COLORREF colour)
 {
@@ -107,10 +96,7 @@ quint32 EmfBuilder::brush(U_COLORREF colour, quint32 style, int hatch)
     return index;
 }
 
-void EmfBuilder::select(quint32 index)
-{
-    add(selectobject_set(index, m_handles));
-}
+void EmfBuilder::select(quint32 index) { add(selectobject_set(index, m_handles)); }
 
 void EmfBuilder::remove(quint32 index)
 {
@@ -134,18 +120,14 @@ WmfBuilder::WmfBuilder(double widthInches, double heightInches, unsigned unitsPe
     std::free(size);
 }
 
-WmfBuilder::WmfBuilder()
-{
-    start(nullptr, 0);
-}
+WmfBuilder::WmfBuilder() { start(nullptr, 0); }
 
 void WmfBuilder::start(U_PAIRF *size, unsigned unitsPerInch)
 {
     const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("f.wmf")));
     wmf_start(path.constData(), 4096, 4096, &m_track);
     wmf_htable_create(128, 128, &m_handles);
-    wmf_header_append(reinterpret_cast<U_METARECORD *>(U_WMRHEADER_set(size, unitsPerInch)),
-                      m_track, U_REC_FREE);
+    wmf_header_append(reinterpret_cast<U_METARECORD *>(U_WMRHEADER_set(size, unitsPerInch)), m_track, U_REC_FREE);
 }
 
 WmfBuilder::~WmfBuilder()
@@ -156,10 +138,7 @@ WmfBuilder::~WmfBuilder()
         wmf_htable_free(&m_handles);
 }
 
-void WmfBuilder::add(char *record)
-{
-    wmf_append(reinterpret_cast<U_METARECORD *>(record), m_track, U_REC_FREE);
-}
+void WmfBuilder::add(char *record) { wmf_append(reinterpret_cast<U_METARECORD *>(record), m_track, U_REC_FREE); }
 
 quint32 WmfBuilder::pen(quint16 style, int width, U_COLORREF colour)
 {
@@ -175,10 +154,7 @@ quint32 WmfBuilder::brush(U_COLORREF colour, quint16 style, quint16 hatch)
     return index;
 }
 
-void WmfBuilder::select(quint32 index)
-{
-    add(wselectobject_set(index, m_handles));
-}
+void WmfBuilder::select(quint32 index) { add(wselectobject_set(index, m_handles)); }
 
 void WmfBuilder::remove(quint32 index)
 {
@@ -212,8 +188,7 @@ QImage render(const QByteArray &bytes, QSize size)
 
 bool near(QRgb pixel, const QColor &colour, int tolerance)
 {
-    return std::abs(qRed(pixel) - colour.red()) <= tolerance
-        && std::abs(qGreen(pixel) - colour.green()) <= tolerance
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance
         && std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
 

@@ -9,17 +9,14 @@
 namespace tervolo::test {
 namespace {
 
-U_POINTL pt(int x, int y)
-{
-    return point32_set(x, y);
-}
+U_POINTL pt(int x, int y) { return point32_set(x, y); }
 
 const U_RECTL NoBounds = rectL(0, 0, -1, -1);
 
 void emfPolyPolygon(EmfBuilder &emf, int x)
 {
     // An outer square and an inner one, both clockwise.
-    const U_POINTL points[] = {pt(x, 150), pt(x + 50, 150), pt(x + 50, 190), pt(x, 190),
+    const U_POINTL points[] = {pt(x, 150),      pt(x + 50, 150), pt(x + 50, 190), pt(x, 190),
                                pt(x + 15, 160), pt(x + 35, 160), pt(x + 35, 180), pt(x + 15, 180)};
     const uint32_t counts[] = {4, 4};
     emf.add(U_EMRPOLYPOLYGON_set(NoBounds, 2, counts, 8, points));
@@ -160,13 +157,11 @@ namespace {
 quint32 emfFont(EmfBuilder &emf, int height)
 {
     uint16_t *face = U_Utf8ToUtf16le("DejaVu Sans", 0, nullptr);
-    const U_LOGFONT font = logfont_set(height, 0, 0, 0, U_FW_BOLD, 0, 0, 0, U_ANSI_CHARSET,
-                                       U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS,
-                                       U_DEFAULT_QUALITY, U_DEFAULT_PITCH | U_FF_SWISS, face);
+    const U_LOGFONT font = logfont_set(height, 0, 0, 0, U_FW_BOLD, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
+                                       U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH | U_FF_SWISS, face);
     std::free(face);
     uint32_t index = 0;
-    emf.add(extcreatefontindirectw_set(&index, emf.handles(), reinterpret_cast<const char *>(&font),
-                                       nullptr));
+    emf.add(extcreatefontindirectw_set(&index, emf.handles(), reinterpret_cast<const char *>(&font), nullptr));
     return index;
 }
 
@@ -175,10 +170,8 @@ void emfTextOut(EmfBuilder &emf, int x, int y, const char *utf8, uint32_t advanc
     size_t length = 0;
     uint16_t *text = U_Utf8ToUtf16le(utf8, 0, &length);
     QList<uint32_t> dx(qsizetype(length), advance);
-    char *record = emrtext_set(pt(x, y), uint32_t(length), 2, text, options, rectL(0, 0, -1, -1),
-                               dx.data());
-    emf.add(U_EMREXTTEXTOUTW_set(NoBounds, U_GM_COMPATIBLE, 1, 1,
-                                 reinterpret_cast<PU_EMRTEXT>(record)));
+    char *record = emrtext_set(pt(x, y), uint32_t(length), 2, text, options, rectL(0, 0, -1, -1), dx.data());
+    emf.add(U_EMREXTTEXTOUTW_set(NoBounds, U_GM_COMPATIBLE, 1, 1, reinterpret_cast<PU_EMRTEXT>(record)));
     std::free(record);
     std::free(text);
 }
@@ -206,33 +199,32 @@ QByteArray emfBitmaps()
     EmfBuilder emf;
     const U_XFORM identity = xform_set(1, 0, 0, 1, 0, 0);
     const Dib quadrants(2, 2, {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)});
-    emf.add(U_EMRSTRETCHDIBITS_set(NoBounds, pt(10, 10), pt(80, 80), pt(0, 0), pt(2, 2),
-                                   U_DIB_RGB_COLORS, U_SRCCOPY, quadrants.info,
-                                   uint32_t(quadrants.bits.size()), const_cast<char *>(quadrants.bits.data())));
+    emf.add(U_EMRSTRETCHDIBITS_set(NoBounds, pt(10, 10), pt(80, 80), pt(0, 0), pt(2, 2), U_DIB_RGB_COLORS, U_SRCCOPY,
+                                   quadrants.info, uint32_t(quadrants.bits.size()),
+                                   const_cast<char *>(quadrants.bits.data())));
     // AND onto cyan: white keeps it, red leaves black.
     emf.select(U_NULL_PEN);
     emf.select(emf.brush(rgb(0, 255, 255)));
     emf.add(U_EMRRECTANGLE_set(rectL(100, 10, 181, 51)));
     const Dib whiteRed(2, 1, {qRgb(255, 255, 255), qRgb(255, 0, 0)});
-    emf.add(U_EMRSTRETCHDIBITS_set(NoBounds, pt(100, 10), pt(80, 40), pt(0, 0), pt(2, 1),
-                                   U_DIB_RGB_COLORS, U_SRCAND, whiteRed.info,
-                                   uint32_t(whiteRed.bits.size()), const_cast<char *>(whiteRed.bits.data())));
+    emf.add(U_EMRSTRETCHDIBITS_set(NoBounds, pt(100, 10), pt(80, 40), pt(0, 0), pt(2, 1), U_DIB_RGB_COLORS, U_SRCAND,
+                                   whiteRed.info, uint32_t(whiteRed.bits.size()),
+                                   const_cast<char *>(whiteRed.bits.data())));
     // OR onto blue: black keeps it, red makes magenta.
     emf.select(emf.brush(rgb(0, 0, 255)));
     emf.add(U_EMRRECTANGLE_set(rectL(100, 60, 181, 101)));
     const Dib blackRed(2, 1, {qRgb(0, 0, 0), qRgb(255, 0, 0)});
-    emf.add(U_EMRSTRETCHBLT_set(NoBounds, pt(100, 60), pt(80, 40), pt(0, 0), pt(2, 1), identity,
-                                rgb(0, 0, 0), U_DIB_RGB_COLORS, U_SRCPAINT, blackRed.info,
-                                uint32_t(blackRed.bits.size()), const_cast<char *>(blackRed.bits.data())));
+    emf.add(U_EMRSTRETCHBLT_set(NoBounds, pt(100, 60), pt(80, 40), pt(0, 0), pt(2, 1), identity, rgb(0, 0, 0),
+                                U_DIB_RGB_COLORS, U_SRCPAINT, blackRed.info, uint32_t(blackRed.bits.size()),
+                                const_cast<char *>(blackRed.bits.data())));
     // A blit without a bitmap paints with the brush.
     emf.select(emf.brush(rgb(0, 255, 0)));
-    emf.add(U_EMRBITBLT_set(NoBounds, pt(10, 110), pt(40, 40), pt(0, 0), identity, rgb(0, 0, 0),
-                            U_DIB_RGB_COLORS, U_PATCOPY, nullptr, 0, nullptr));
+    emf.add(U_EMRBITBLT_set(NoBounds, pt(10, 110), pt(40, 40), pt(0, 0), identity, rgb(0, 0, 0), U_DIB_RGB_COLORS,
+                            U_PATCOPY, nullptr, 0, nullptr));
     // A plain copy of one pixel.
     const Dib grey(1, 1, {qRgb(128, 128, 128)});
-    emf.add(U_EMRBITBLT_set(NoBounds, pt(100, 110), pt(1, 1), pt(0, 0), identity, rgb(0, 0, 0),
-                            U_DIB_RGB_COLORS, U_SRCCOPY, grey.info, uint32_t(grey.bits.size()),
-                            const_cast<char *>(grey.bits.data())));
+    emf.add(U_EMRBITBLT_set(NoBounds, pt(100, 110), pt(1, 1), pt(0, 0), identity, rgb(0, 0, 0), U_DIB_RGB_COLORS,
+                            U_SRCCOPY, grey.info, uint32_t(grey.bits.size()), const_cast<char *>(grey.bits.data())));
     return emf.finish();
 }
 

@@ -8,25 +8,16 @@
 namespace tervolo::test {
 namespace {
 
-U_POINT16 pt(int x, int y)
-{
-    return point16_set(int16_t(x), int16_t(y));
-}
+U_POINT16 pt(int x, int y) { return point16_set(int16_t(x), int16_t(y)); }
 
 // Two inches square at 96 units per inch: logical units are the pixels.
-WmfBuilder *pixelWmf()
-{
-    return new WmfBuilder(2, 2, 96);
-}
+WmfBuilder *pixelWmf() { return new WmfBuilder(2, 2, 96); }
 
-quint32 nullPen(WmfBuilder &wmf)
-{
-    return wmf.pen(U_PS_NULL, 0, rgb(0, 0, 0));
-}
+quint32 nullPen(WmfBuilder &wmf) { return wmf.pen(U_PS_NULL, 0, rgb(0, 0, 0)); }
 
 void wmfPolyPolygon(WmfBuilder &wmf, int x)
 {
-    const U_POINT16 points[] = {pt(x, 150), pt(x + 50, 150), pt(x + 50, 190), pt(x, 190),
+    const U_POINT16 points[] = {pt(x, 150),      pt(x + 50, 150), pt(x + 50, 190), pt(x, 190),
                                 pt(x + 15, 160), pt(x + 35, 160), pt(x + 35, 180), pt(x + 15, 180)};
     const uint16_t counts[] = {4, 4};
     wmf.add(U_WMRPOLYPOLYGON_set(2, counts, points));
@@ -36,12 +27,14 @@ void wmfPolyPolygon(WmfBuilder &wmf, int x)
 // not a double word), so this record is laid out here as the format has it.
 quint32 squareRegion(WmfBuilder &wmf, int left, int top, int right, int bottom)
 {
+    // clang-format off
     const uint16_t words[] = {
         20, 0, 0x06FF,                                   // record size (words), function
         0, 6, 0, 0, 34, 1, 12,                           // chain, type, count, size, scans, max
         uint16_t(left), uint16_t(top), uint16_t(right), uint16_t(bottom), // bounds
         2, uint16_t(top), uint16_t(bottom), uint16_t(left), uint16_t(right), 2, // one scan
     };
+    // clang-format on
     auto *record = static_cast<char *>(std::malloc(sizeof words));
     std::memcpy(record, words, sizeof words);
     uint32_t index = 0;
@@ -105,9 +98,9 @@ namespace {
 quint32 wmfFont(WmfBuilder &wmf, int height, int escapement = 0)
 {
     char face[] = "DejaVu Sans";
-    U_FONT *font = U_FONT_set(int16_t(height), 0, int16_t(escapement), 0, U_FW_BOLD, 0, 0, 0,
-                              U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS, U_CLIP_DEFAULT_PRECIS,
-                              U_DEFAULT_QUALITY, U_DEFAULT_PITCH | U_FF_SWISS, face);
+    U_FONT *font =
+        U_FONT_set(int16_t(height), 0, int16_t(escapement), 0, U_FW_BOLD, 0, 0, 0, U_ANSI_CHARSET, U_OUT_DEFAULT_PRECIS,
+                   U_CLIP_DEFAULT_PRECIS, U_DEFAULT_QUALITY, U_DEFAULT_PITCH | U_FF_SWISS, face);
     uint32_t index = 0;
     wmf.add(wcreatefontindirect_set(&index, wmf.handles(), font));
     std::free(font);
@@ -138,19 +131,17 @@ QByteArray wmfBitmaps()
 {
     std::unique_ptr<WmfBuilder> wmf(pixelWmf());
     const Dib quadrants(2, 2, {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)});
-    wmf->add(U_WMRSTRETCHDIB_set(pt(10, 10), pt(80, 80), pt(0, 0), pt(2, 2), U_DIB_RGB_COLORS,
-                                 U_SRCCOPY, quadrants.info, uint32_t(quadrants.bits.size()),
-                                 quadrants.bits.constData()));
+    wmf->add(U_WMRSTRETCHDIB_set(pt(10, 10), pt(80, 80), pt(0, 0), pt(2, 2), U_DIB_RGB_COLORS, U_SRCCOPY,
+                                 quadrants.info, uint32_t(quadrants.bits.size()), quadrants.bits.constData()));
     wmf->select(nullPen(*wmf));
     wmf->select(wmf->brush(rgb(0, 255, 255)));
     wmf->add(U_WMRRECTANGLE_set(rect16(100, 10, 181, 51)));
     const Dib whiteRed(2, 1, {qRgb(255, 255, 255), qRgb(255, 0, 0)});
-    wmf->add(U_WMRDIBSTRETCHBLT_set(pt(100, 10), pt(80, 40), pt(0, 0), pt(2, 1), U_SRCAND,
-                                    whiteRed.info, uint32_t(whiteRed.bits.size()),
-                                    whiteRed.bits.constData()));
+    wmf->add(U_WMRDIBSTRETCHBLT_set(pt(100, 10), pt(80, 40), pt(0, 0), pt(2, 1), U_SRCAND, whiteRed.info,
+                                    uint32_t(whiteRed.bits.size()), whiteRed.bits.constData()));
     const Dib green(1, 1, {qRgb(0, 255, 0)});
-    wmf->add(U_WMRDIBBITBLT_set(pt(100, 110), pt(1, 1), pt(0, 0), U_SRCCOPY, green.info,
-                                uint32_t(green.bits.size()), green.bits.constData()));
+    wmf->add(U_WMRDIBBITBLT_set(pt(100, 110), pt(1, 1), pt(0, 0), U_SRCCOPY, green.info, uint32_t(green.bits.size()),
+                                green.bits.constData()));
     wmf->select(wmf->brush(rgb(0, 0, 255)));
     wmf->add(U_WMRPATBLT_set(pt(10, 110), pt(40, 40), U_PATCOPY));
     return wmf->finish();
