@@ -37,7 +37,7 @@ QString keyString(HKEY root, const QString &subKey, const QString &valueName, bo
         create ? RegCreateKeyEx(root, subKey, KEY_ALL_ACCESS, &key) : RegOpenKeyEx(root, subKey, KEY_ALL_ACCESS, &key);
     if (opened != ERROR_SUCCESS)
         return {};
-    const QString text = readStringValue(key, valueName);
+    QString text = readStringValue(key, valueName);
     RegCloseKey(key);
     return text;
 }

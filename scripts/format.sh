@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Lays out the sources by .clang-format: scripts/format.sh
 # scripts/format.sh --check changes nothing and fails when a file differs (a test).
-# Files named in scripts/format-pending.txt are left alone.
+# Files named in scripts/style-pending.txt are left alone.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -13,7 +13,7 @@ for folder in libs platform core viewer container modes printing filetools app t
     [ -d "$folder" ] && folders+=("$folder")
 done
 mapfile -t files < <(find "${folders[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort \
-                     | grep -v -x -F -f <(grep -v '^#' scripts/format-pending.txt))
+                     | grep -v -x -F -f <(grep -v '^#' scripts/style-pending.txt))
 if $check; then
     clang-format --dry-run -Werror "${files[@]}"
     echo "${#files[@]} files follow .clang-format"

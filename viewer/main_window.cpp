@@ -8,9 +8,7 @@
 #include "core/min_size_hook.h"
 #include "core/resource_pictures.h"
 #include "core/shared_state.h"
-#include "core/shell_routines.h"
 #include "libs/runtime/numbers.h"
-#include "libs/settings/registry.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/form_timer.h"
 #include "platform/picture/picture_formats.h"
@@ -24,7 +22,7 @@
 #include "viewer/slide_show.h"
 #include "viewer/status_bar.h"
 #include "viewer/status_panels.h"
-#include "viewer/window_settings.h"
+#include "viewer/window_settings_store.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +35,6 @@
 namespace tervolo {
 namespace {
 
-const QString SettingsKey = QStringLiteral("Software\\KORVIK\\Tervolo");
 constexpr int ListTop = 28;             // the list starts below the toolbar
 constexpr int ListWidth = 129;          // 1935 twips
 constexpr int BackdropWidth = 145;      // 2175 twips: reaches past the right edge
@@ -179,24 +176,7 @@ void Form1::load()
 
 void Form1::applyStoredSettings()
 {
-    const auto read = [](const char *name) {
-        return CreateKeyGetString(registry::HKEY_LOCAL_MACHINE, SettingsKey, QLatin1String(name));
-    };
-    StoredWindowTexts texts;
-    texts.width = read("Window Width");
-    progress(8);
-    texts.slideInterval = read("Slide interval");
-    progress(9);
-    texts.backColor = read("Back color");
-    progress(10);
-    texts.height = read("Window Height");
-    progress(11);
-    texts.top = read("Window Top");
-    progress(12);
-    texts.inDir = read("InDir");
-    progress(13);
-    texts.left = read("Window Left");
-    const WindowSettings s = parseWindowSettings(texts);
+    const WindowSettings s = parseWindowSettings(readStoredWindowTexts([this](int step) { progress(step); }));
     // Sizes are stored without the window system's frame, positions at its
     // corner; a size larger than the screen's work area is cut to it.
     QSize size = this->size();
@@ -294,19 +274,12 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::Form_QueryUnload()
 {
-    using namespace registry;
-    HKEY key = 0;
-    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, SettingsKey, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
     // The normal place and size, also when the window is maximised or minimised.
     const QRect normal =
         windowState() == Qt::WindowNoState || m_normalPlace.isNull() ? QRect(pos(), size()) : m_normalPlace;
-    const auto values = windowSettingsToStore(pixelsToTwips(normal.width()), pixelsToTwips(normal.height()),
+    storeWindowSettings(windowSettingsToStore(pixelsToTwips(normal.width()), pixelsToTwips(normal.height()),
                                               m_timer1->interval(), colorNumber(m_surface->backColor()),
-                                              pixelsToTwips(normal.y()), pixelsToTwips(normal.x()), CurrentFolder());
-    for (const auto &[name, text] : values)
-        RegSetValueEx(key, name, REG_SZ, stringValue(text));
-    RegCloseKey(key);
+                                              pixelsToTwips(normal.y()), pixelsToTwips(normal.x()), CurrentFolder()));
 }
 
 void Form1::Form_Unload()

@@ -92,7 +92,7 @@ public:
     void fillAndStroke(const QPainterPath &path);
     void fillOnly(const QPainterPath &path, const Brush &brush);
     void fillGradient(const QPainterPath &path, const QBrush &brush);
-    void text(const TextRun &run);
+    void text(const TextRun &given);
     void blit(const Blit &blit);
     void setPixel(const QPointF &p, quint32 colorRef);
 
@@ -109,7 +109,7 @@ public:
     // Clipping.
     void intersectClipRect(const QRectF &logical);
     void excludeClipRect(const QRectF &logical);
-    void combineClip(const QPainterPath &device, int mode);
+    void combineClip(const QPainterPath &given, int mode);
     void resetClip();
     void offsetClip(const QPointF &logical);
     void setMetaRegion();

@@ -55,7 +55,7 @@ void FolderListBox::rebuild()
     int depth = 0;
     for (const QString &folder : chain) {
         const QString name = depth == 0 ? folder : QDir(folder).dirName();
-        addItem(new QListWidgetItem(folderIcon, QString(depth * 2, QLatin1Char(' ')) + name));
+        addItem(new QListWidgetItem(folderIcon, QString(qsizetype(depth) * 2, QLatin1Char(' ')) + name));
         m_folders << folder;
         ++depth;
     }
@@ -63,7 +63,7 @@ void FolderListBox::rebuild()
     const QStringList subfolders =
         QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &sub : subfolders) {
-        addItem(new QListWidgetItem(folderIcon, QString(depth * 2, QLatin1Char(' ')) + sub));
+        addItem(new QListWidgetItem(folderIcon, QString(qsizetype(depth) * 2, QLatin1Char(' ')) + sub));
         m_folders << QDir(m_path).filePath(sub);
     }
 }

@@ -7,7 +7,7 @@
 
 namespace tervolo {
 
-void openWithDesktop(const QString &documentOrUrl, std::function<void(bool)> done)
+void openWithDesktop(const QString &documentOrUrl, const std::function<void(bool)> &done)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {

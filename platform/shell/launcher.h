@@ -10,7 +10,7 @@ namespace tervolo {
 // Hands a document, a folder or a URL to the desktop's program for it through
 // xdg-open, as one argument and never through a shell. done(false) comes when
 // xdg-open is missing, cannot start, or reports that nothing could open it.
-void openWithDesktop(const QString &documentOrUrl, std::function<void(bool)> done);
+void openWithDesktop(const QString &documentOrUrl, const std::function<void(bool)> &done);
 
 // Starts a program with its arguments as given, detached; false when it cannot start.
 bool startProgram(const QString &program, const QStringList &arguments);

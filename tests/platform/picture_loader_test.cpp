@@ -133,7 +133,7 @@ TEST(PictureLoader, AMetafileStaysSharpWhenEnlarged)
     EXPECT_LT(differing, 40) << "the part drawn is the same as that part of the whole";
 }
 
-TEST(PictureLoader, LoadsAHundredMegapixels)
+TEST(SlowPictureLoader, LoadsAHundredMegapixels)
 {
     // 10240 x 10240 is a little over 100 megapixels; a BMP of one colour
     // compresses to nothing in the test folder's page cache but not in memory.
