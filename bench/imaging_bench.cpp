@@ -1,7 +1,7 @@
 // The decoding roads against a bare libjpeg-turbo decode of the same picture,
 // so that the ratio shows in one run on a noisy machine: a 24 MP and a 12 MP
 // photo-like JPEG, and the 12 MP picture as a 24-bit BMP.
-#include "platform/picture_loader.h"
+#include "platform/picture/picture_loader.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "platform/numbers.h"
+#include "libs/runtime/numbers.h"
 
 #include <benchmark/benchmark.h>
 

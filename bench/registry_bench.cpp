@@ -1,5 +1,5 @@
-#include "platform/profile_file.h"
-#include "platform/registry.h"
+#include "libs/settings/profile_file.h"
+#include "libs/settings/registry.h"
 
 #include <QFile>
 #include <QTemporaryDir>

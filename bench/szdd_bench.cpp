@@ -47,8 +47,7 @@ QByteArray photoLikeBitmap()
         for (int x = 0; x < Side; ++x) {
             const bool object = !sky && (x / 300 + y / 200) % 7 == 0;
             for (int c = 0; c < 3; ++c) {
-                int v = sky ? 120 + c * 40 + (y - Side * 3 / 5) / 16
-                            : 60 + c * 20 + x / 32 + y / 64;
+                int v = sky ? 120 + c * 40 + (y - Side * 3 / 5) / 16 : 60 + c * 20 + x / 32 + y / 64;
                 if (object)
                     v = 200 - c * 50;
                 else if (!sky)
@@ -93,10 +92,7 @@ Files &files()
     return f;
 }
 
-void countBitmapBytes(benchmark::State &state)
-{
-    state.SetBytesProcessed(state.iterations() * files().bitmap.size());
-}
+void countBitmapBytes(benchmark::State &state) { state.SetBytesProcessed(state.iterations() * files().bitmap.size()); }
 
 // Every benchmark takes the files before its timing loop: making them once
 // costs seconds.
@@ -159,8 +155,8 @@ void runProcess(benchmark::State &state, const QString &program, const QStringLi
 
 void BM_MsexpandProcess(benchmark::State &state)
 {
-    runProcess(state, QStandardPaths::findExecutable(QStringLiteral("msexpand")), {},
-               files().compressedPath, files().outputPath);
+    runProcess(state, QStandardPaths::findExecutable(QStringLiteral("msexpand")), {}, files().compressedPath,
+               files().outputPath);
 }
 BENCHMARK(BM_MsexpandProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -168,15 +164,13 @@ BENCHMARK(BM_MsexpandProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_CompressProgramProcess(benchmark::State &state)
 {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../compress");
-    runProcess(state, QFile::exists(program) ? program : QString(),
-               {QStringLiteral("-r"), files().bitmapPath});
+    runProcess(state, QFile::exists(program) ? program : QString(), {QStringLiteral("-r"), files().bitmapPath});
 }
 BENCHMARK(BM_CompressProgramProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MscompressProcess(benchmark::State &state)
 {
-    runProcess(state, QStandardPaths::findExecutable(QStringLiteral("mscompress")),
-               {files().bitmapPath});
+    runProcess(state, QStandardPaths::findExecutable(QStringLiteral("mscompress")), {files().bitmapPath});
     const QByteArray theirs = Files::read(files().bitmapPath + QLatin1Char('_'));
     state.counters["ratio"] = double(theirs.size()) / double(files().bitmap.size());
 }

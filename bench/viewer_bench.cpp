@@ -1,7 +1,8 @@
 // The viewer's hot paths: loading a large photo, redrawing it at the zoom
 // levels, and reading a large folder into the file list.
-#include "platform/file_list_box.h"
-#include "platform/picture_loader.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/picture/picture_formats.h"
+#include "platform/picture/picture_loader.h"
 #include "viewer/picture_drawing.h"
 #include "viewer/placement.h"
 
@@ -77,13 +78,13 @@ void BM_ReadAFolderOfTenThousandFiles(benchmark::State &state)
     QTemporaryDir dir;
     const char *extensions[] = {"jpg", "JPG", "bmp", "gif", "txt", "png", "Jpe", "emf"};
     for (int i = 0; i < 10000; ++i) {
-        QFile file(dir.filePath(QStringLiteral("IMG_%1.%2").arg((i * 7919) % 10000, 5, 10, QLatin1Char('0'))
+        QFile file(dir.filePath(QStringLiteral("IMG_%1.%2")
+                                    .arg((i * 7919) % 10000, 5, 10, QLatin1Char('0'))
                                     .arg(QLatin1String(extensions[i % 8]))));
         file.open(QIODevice::WriteOnly);
     }
-    const QString pattern = QStringLiteral("*.bmp;*.ico;*.gif;*.wmf;*.jpg;*.jpe;*.emf;*.cur");
     tervolo::FileListBox list;
-    list.setPattern(pattern);
+    list.setPattern(tervolo::picturePattern());
     for (auto _ : state) {
         list.setPath(dir.path());
         benchmark::DoNotOptimize(list.ListCount());

@@ -1,6 +1,6 @@
 #include "container/kyv_viewing.h"
 
-#include "platform/runtime_error.h"
+#include "libs/runtime/runtime_error.h"
 
 namespace tervolo {
 namespace {

@@ -1,12 +1,13 @@
 #include "core/dialog_routines.h"
 
 #include "core/file_name_manupulator.h"
-#include "platform/animated_rectangle.h"
-#include "platform/file_list_box.h"
-#include "platform/folder_list_box.h"
-#include "platform/numbers.h"
-#include "platform/prompt_service.h"
+#include "libs/runtime/numbers.h"
+#include "platform/forms/animated_rectangle.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/folder_list_box.h"
+#include "platform/prompts/prompt_service.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QPainter>
@@ -35,10 +36,7 @@ QRect plannedGeometry(QDialog &form, const QWidget &from)
     return target;
 }
 
-QRect screenRect(const QWidget &widget)
-{
-    return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-}
+QRect screenRect(const QWidget &widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
 
 } // namespace
 
@@ -62,19 +60,22 @@ void flyThenShowModally(const QRect &from, QDialog &form, const QWidget &anchor)
 
 } // namespace
 
-void ShowFormAnimated(QWidget &from, QDialog &form)
-{
-    flyThenShowModally(from.window()->frameGeometry(), form, from);
-}
+void ShowFormAnimated(QWidget &from, QDialog &form) { flyThenShowModally(from.window()->frameGeometry(), form, from); }
 
-void ShowFormZoomed(QWidget &button, QDialog &form)
-{
-    flyThenShowModally(screenRect(button), form, button);
-}
+void ShowFormZoomed(QWidget &button, QDialog &form) { flyThenShowModally(screenRect(button), form, button); }
 
 void DrawFormEdge(QPainter &painter, const QRect &clientRect)
 {
     qDrawWinPanel(&painter, clientRect, QPalette(), false);
+}
+
+void UnloadAllWindows(const QWidget *except)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != except)
+            window->close();
+    }
 }
 
 void ReportLoadError(QWidget &form, const RuntimeError &error)
@@ -126,9 +127,9 @@ void CreateNewFolder(FolderListBox &list)
 {
     QString lastNewFolderName;
     for (;;) {
-        lastNewFolderName = InputBox(
-            QStringLiteral("Give a name to the folder you want to create under ") + list.Path(),
-            QStringLiteral("Create new folder"), lastNewFolderName);
+        lastNewFolderName =
+            InputBox(QStringLiteral("Give a name to the folder you want to create under ") + list.Path(),
+                     QStringLiteral("Create new folder"), lastNewFolderName);
         if (lastNewFolderName.isEmpty())
             return;
         if (ValidateName(lastNewFolderName, QStringLiteral("folder")))

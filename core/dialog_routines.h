@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/runtime_error.h"
+#include "libs/runtime/runtime_error.h"
 
 #include <QString>
 
@@ -29,6 +29,10 @@ void ReportLoadError(QWidget &form, const RuntimeError &error);
 // Runs a window's load; on an error reports it through ReportLoadError and
 // returns false. The caller must then forget the window.
 bool loadOrReport(QWidget &form, const std::function<void()> &load);
+
+// Closes every top-level window of the program but `except` (the main window
+// that is closing, or nullptr for all of them).
+void UnloadAllWindows(const QWidget *except);
 
 // Makes the list's tooltip the name of the entry under the pointer (twips,
 // relative to the list), or "" when there is none.

@@ -1,6 +1,6 @@
 #include "core/file_name_manupulator.h"
 
-#include "platform/file_attributes.h"
+#include "platform/shell/file_attributes.h"
 
 #include <QFile>
 
@@ -12,10 +12,7 @@ const FileNameManupulator FileNames;
 
 namespace {
 
-qsizetype fileNameStart(const QString &path)
-{
-    return path.lastIndexOf(QLatin1Char('/')) + 1;
-}
+qsizetype fileNameStart(const QString &path) { return path.lastIndexOf(QLatin1Char('/')) + 1; }
 
 } // namespace
 
@@ -24,10 +21,7 @@ QString FileNameManupulator::GetDriveName(const QString &path) const
     return path.left(path.indexOf(QLatin1Char('/')) + 1);
 }
 
-QString FileNameManupulator::GetFilePath(const QString &path) const
-{
-    return path.left(fileNameStart(path));
-}
+QString FileNameManupulator::GetFilePath(const QString &path) const { return path.left(fileNameStart(path)); }
 
 QString FileNameManupulator::GetFileExtention(const QString &path) const
 {

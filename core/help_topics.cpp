@@ -10,15 +10,11 @@ namespace {
 // point the browser outside the help pages.
 bool isPageName(const QString &page)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[A-Za-z0-9_-]+\\.html(#[A-Za-z0-9_-]+)?$"));
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+\\.html(#[A-Za-z0-9_-]+)?$"));
     return pattern.match(page).hasMatch();
 }
 
-QString problem(int lineNumber, const QString &what)
-{
-    return QStringLiteral("line %1: %2").arg(lineNumber).arg(what);
-}
+QString problem(int lineNumber, const QString &what) { return QStringLiteral("line %1: %2").arg(lineNumber).arg(what); }
 
 const HelpKeywordIndex &builtInIndex()
 {
@@ -33,10 +29,7 @@ const HelpKeywordIndex &builtInIndex()
 
 } // namespace
 
-QString foldHelpKeyword(const QString &keyword)
-{
-    return keyword.trimmed().toCaseFolded();
-}
+QString foldHelpKeyword(const QString &keyword) { return keyword.trimmed().toCaseFolded(); }
 
 HelpKeywordIndex parseHelpKeywordIndex(const QString &text)
 {
@@ -75,10 +68,7 @@ QString helpPageForKeyword(const QString &keyword)
     return builtInIndex().pages.value(folded);
 }
 
-QUrl helpPageUrl(const QString &page)
-{
-    return QUrl(QStringLiteral("qrc:/help/") + page);
-}
+QUrl helpPageUrl(const QString &page) { return QUrl(QStringLiteral("qrc:/help/") + page); }
 
 bool isHelpPageUrl(const QUrl &url)
 {
@@ -94,8 +84,7 @@ QString unknownHelpKeywordNote(const QString &keyword)
     QString shown = keyword.simplified();
     if (shown.size() > kMaxShown)
         shown = shown.left(kMaxShown - 3) + QStringLiteral("...");
-    return QStringLiteral("No help topic matches the keyword \"%1\". The contents are shown instead.")
-        .arg(shown);
+    return QStringLiteral("No help topic matches the keyword \"%1\". The contents are shown instead.").arg(shown);
 }
 
 } // namespace tervolo

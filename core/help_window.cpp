@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -36,8 +36,7 @@ QSize preferredSize(const QWidget *window)
 
 } // namespace
 
-HelpWindow::HelpWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+HelpWindow::HelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Tervolo Help"));
     // An open help window must not keep the program running once the main
@@ -77,8 +76,7 @@ HelpWindow::HelpWindow(QWidget *parent)
 
     connect(m_back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_forward, &QPushButton::clicked, m_browser, &QTextBrowser::forward);
-    connect(m_contents, &QPushButton::clicked, this,
-            [this] { openPage(QString::fromLatin1(kHelpContentsPage)); });
+    connect(m_contents, &QPushButton::clicked, this, [this] { openPage(QString::fromLatin1(kHelpContentsPage)); });
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
     connect(m_browser, &QTextBrowser::anchorClicked, this, &HelpWindow::openLink);
@@ -152,15 +150,11 @@ HelpWindow &sharedHelpWindow()
     static QPointer<HelpWindow> window;
     if (!window) {
         window = new HelpWindow;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window.data(),
-                         &QObject::deleteLater);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window.data(), &QObject::deleteLater);
     }
     return *window;
 }
 
-void ShowHelpTopic(const QString &keyword)
-{
-    sharedHelpWindow().showTopic(keyword);
-}
+void ShowHelpTopic(const QString &keyword) { sharedHelpWindow().showTopic(keyword); }
 
 } // namespace tervolo

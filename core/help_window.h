@@ -13,8 +13,7 @@ namespace tervolo {
 
 // The program's help viewer: the help pages in a browser with Back, Forward
 // and Contents buttons, opened at a topic by keyword.
-class HelpWindow : public QWidget
-{
+class HelpWindow : public QWidget {
     Q_OBJECT
 
 public:

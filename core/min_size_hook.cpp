@@ -1,6 +1,6 @@
 #include "core/min_size_hook.h"
 
-#include "platform/runtime_error.h"
+#include "libs/runtime/runtime_error.h"
 
 #include <QEvent>
 #include <QHash>
@@ -37,11 +37,8 @@ protected:
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::WindowStateChange:
-        case QEvent::ScreenChangeInternal:
-            apply();
-            break;
-        default:
-            break;
+        case QEvent::ScreenChangeInternal: apply(); break;
+        default: break;
         }
         return false;
     }

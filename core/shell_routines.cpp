@@ -1,8 +1,8 @@
 #include "core/shell_routines.h"
 
-#include "platform/file_icons.h"
-#include "platform/launcher.h"
-#include "platform/prompt_service.h"
+#include "platform/prompts/prompt_service.h"
+#include "platform/shell/file_icons.h"
+#include "platform/shell/launcher.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -33,11 +33,11 @@ QString readStringValue(HKEY key, const QString &valueName)
 QString keyString(HKEY root, const QString &subKey, const QString &valueName, bool create)
 {
     HKEY key = 0;
-    const long opened = create ? RegCreateKeyEx(root, subKey, KEY_ALL_ACCESS, &key)
-                               : RegOpenKeyEx(root, subKey, KEY_ALL_ACCESS, &key);
+    const long opened =
+        create ? RegCreateKeyEx(root, subKey, KEY_ALL_ACCESS, &key) : RegOpenKeyEx(root, subKey, KEY_ALL_ACCESS, &key);
     if (opened != ERROR_SUCCESS)
         return {};
-    const QString text = readStringValue(key, valueName);
+    QString text = readStringValue(key, valueName);
     RegCloseKey(key);
     return text;
 }
@@ -77,15 +77,9 @@ QPixmap genericFileIcon(int side)
                              : QStringLiteral(":/artwork/file-generic.png"));
 }
 
-void DrawFileIcon(const QString &path, QPixmap &pictureBox)
-{
-    paintIcon(path, pictureBox, 32, QPoint(0, 0));
-}
+void DrawFileIcon(const QString &path, QPixmap &pictureBox) { paintIcon(path, pictureBox, 32, QPoint(0, 0)); }
 
-void DrawSmallFileIcon(const QString &path, QPixmap &pictureBox)
-{
-    paintIcon(path, pictureBox, 16, QPoint(1, 3));
-}
+void DrawSmallFileIcon(const QString &path, QPixmap &pictureBox) { paintIcon(path, pictureBox, 16, QPoint(1, 3)); }
 
 void RunFile(QWidget *owner, const QString &file, const QString &parameters)
 {

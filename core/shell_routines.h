@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/registry.h"
+#include "libs/settings/registry.h"
 
 #include <QPixmap>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "core/startup_screen.h"
 
-#include "core/program.h"
+#include "core/resource_pictures.h"
+#include "core/shared_state.h"
 #include "core/window_geometry.h"
-#include "platform/form_timer.h"
-#include "viewer/resource_pictures.h"
+#include "platform/forms/form_timer.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -56,7 +56,9 @@ int StartupAnimation::tick()
     return cell;
 }
 
-Form2::Form2(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+Form2::Form2(SharedState &shared, std::function<bool()> startMainWindow, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), m_shared(shared),
+      m_startMainWindow(std::move(startMainWindow))
 {
     setWindowTitle(QStringLiteral("Form2"));
     setWindowIcon(applicationIcon());
@@ -95,10 +97,8 @@ Form2::Form2(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHi
     text->setGeometry(place.x(), place.y(),
                       qMax(place.width(), text->fontMetrics().horizontalAdvance(text->text()) + 2), place.height());
     text->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    connect(m_check, &QCheckBox::toggled, this, [](bool ticked) {
-        if (Program::exists())
-            Program::current().switches.StartupSwitch = ticked ? 1 : 0;
-    });
+    connect(m_check, &QCheckBox::toggled, this,
+            [this](bool ticked) { m_shared.switches.StartupSwitch = ticked ? 1 : 0; });
     setTabOrder(m_button, m_check);
 
     m_timer = new FormTimer(this, 100, false);
@@ -171,8 +171,7 @@ bool Form2::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -203,10 +202,10 @@ void Form2::StartMainWindow()
         return;
     m_started = true;
     m_timer->setEnabled(false);
-    const bool started = Program::exists() && Program::current().StartMainWindow();
+    const bool started = m_startMainWindow && m_startMainWindow();
     close();
     deleteLater();
-    if (!started && Program::exists())
+    if (!started && m_startMainWindow)
         QCoreApplication::exit(1);
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QPixmap>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
-
+#include <functional>
 
 namespace tervolo {
 
 class FormTimer;
+struct SharedState;
 
 // The swing of the start-up animation: cells 4, 5 ... 20, 19 ... 0, 1 ...
 // with each end cell shown once per turn.
@@ -26,11 +27,12 @@ private:
 
 // The elliptic start-up screen: a background picture, a small animation, an
 // OK button and "Don't show this screen again". OK (mouse or Enter) starts
-// the main window, once.
+// the main window, once, through startMainWindow (false: it failed to load,
+// and the program ends).
 class Form2 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form2(QWidget *parent = nullptr);
+    Form2(SharedState &shared, std::function<bool()> startMainWindow, QWidget *parent = nullptr);
 
     void load();
 
@@ -61,6 +63,8 @@ private:
     QWidget *m_checkFocus = nullptr;
     QWidget *m_buttonFocus = nullptr;
     FormTimer *m_timer = nullptr;
+    SharedState &m_shared;
+    std::function<bool()> m_startMainWindow;
     StartupAnimation m_animation;
     int m_paintedCell = -1;
     bool m_started = false;

@@ -1,7 +1,7 @@
 #include "core/startup_switches.h"
 
-#include "platform/numbers.h"
-#include "platform/profile_file.h"
+#include "libs/runtime/numbers.h"
+#include "libs/settings/profile_file.h"
 
 #include <limits>
 

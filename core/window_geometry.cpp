@@ -1,6 +1,6 @@
 #include "core/window_geometry.h"
 
-#include "platform/numbers.h"
+#include "libs/runtime/numbers.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,8 +1,8 @@
 #include "filetools/about_info.h"
 
-#include "platform/launcher.h"
-#include "platform/prompt_service.h"
-#include "platform/registry.h"
+#include "libs/settings/registry.h"
+#include "platform/prompts/prompt_service.h"
+#include "platform/shell/launcher.h"
 #include "platform/shell/user_information.h"
 
 #include <QFileInfo>
@@ -47,7 +47,10 @@ QString textWithoutNul(QByteArray data)
 
 QString versionLabel()
 {
-    return QStringLiteral("Version: %1.%2.%3").arg(TERVOLO_VERSION_MAJOR).arg(TERVOLO_VERSION_MINOR).arg(TERVOLO_VERSION_PATCH);
+    return QStringLiteral("Version: %1.%2.%3")
+        .arg(TERVOLO_VERSION_MAJOR)
+        .arg(TERVOLO_VERSION_MINOR)
+        .arg(TERVOLO_VERSION_PATCH);
 }
 
 QString registeredOwner(int platformId)
@@ -98,8 +101,7 @@ QString systemInformationProgram()
 bool StartSysInfo(const std::function<bool(const QString &)> &start)
 {
     const QString program = systemInformationProgram();
-    const bool started = !program.isEmpty()
-                         && (start ? start(program) : startProgram(program, QStringList()));
+    const bool started = !program.isEmpty() && (start ? start(program) : startProgram(program, QStringList()));
     if (!started)
         MsgBox(QStringLiteral("System information is unavailable at this time"), vbOKOnly, QStringLiteral("Error"));
     return started;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/registry_types.h"
+#include "libs/settings/registry_types.h"
 
 #include <QString>
 

@@ -2,10 +2,10 @@
 
 #include "core/file_name_manupulator.h"
 #include "core/shell_routines.h"
-#include "platform/folders.h"
-#include "platform/prompt_service.h"
-#include "platform/registry.h"
-#include "platform/runtime_error.h"
+#include "libs/runtime/runtime_error.h"
+#include "libs/settings/folders.h"
+#include "libs/settings/registry.h"
+#include "platform/prompts/prompt_service.h"
 #include "platform/shell/command_lines.h"
 #include "platform/shell/desktop_associations.h"
 
@@ -16,10 +16,7 @@ using namespace registry;
 
 const QString quotedFile = QStringLiteral("\"%1\"");
 
-QString defaultValue(const QString &subKey)
-{
-    return OpenKeyGetString(HKEY_CLASSES_ROOT, subKey, QString());
-}
+QString defaultValue(const QString &subKey) { return OpenKeyGetString(HKEY_CLASSES_ROOT, subKey, QString()); }
 
 QString iconValue(const QString &extension, const QString &program, int iconIndex)
 {
@@ -46,7 +43,8 @@ QString registryErrorMessage(long code)
     switch (code) {
     case ERROR_SUCCESS:
     case ERROR_FILE_NOT_FOUND: return {};
-    case ERROR_ACCESS_DENIED: return QStringLiteral("Access is denied. You don't have administrative privilege to use this feature.");
+    case ERROR_ACCESS_DENIED:
+        return QStringLiteral("Access is denied. You don't have administrative privilege to use this feature.");
     case ERROR_INVALID_HANDLE: return QStringLiteral("The handle is invalid.");
     case 12: return QStringLiteral("The access code is invalid.");
     case 14: return QStringLiteral("Not enough storage is available to complete this operation.");
@@ -70,10 +68,7 @@ QString registryErrorMessage(long code)
     }
 }
 
-QString associationProgram()
-{
-    return FileNames.GetShortFileName(programFolder() + QStringLiteral("/tervix"));
-}
+QString associationProgram() { return FileNames.GetShortFileName(programFolder() + QStringLiteral("/tervix")); }
 
 FileAssociations::FileAssociations(QString program) : m_program(std::move(program)) {}
 
@@ -184,7 +179,8 @@ int commitAssociations(FileAssociations &associations, const QList<AssociationRo
     if (mirror && !done.isEmpty()) {
         const QStringList problems = mirror->apply(done, associations.program());
         if (!problems.isEmpty())
-            MsgBox(QStringLiteral("The desktop could not be told about the file types:\n") + problems.join(QLatin1Char('\n')),
+            MsgBox(QStringLiteral("The desktop could not be told about the file types:\n")
+                       + problems.join(QLatin1Char('\n')),
                    vbExclamation, QStringLiteral("Set file association"));
     }
     return int(done.size());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/registry_types.h"
+#include "libs/settings/registry_types.h"
 
 #include <QList>
 #include <QString>
@@ -90,8 +90,7 @@ public:
     // there is no failure. Removal deletes only keys under the ProgID (keys
     // that still hold other subkeys stay) and clears the extension's value
     // only when it names this ProgID.
-    void CreateAssociation(const QString &extension, const QString &progId, int iconIndex,
-                           const QString &editCommand);
+    void CreateAssociation(const QString &extension, const QString &progId, int iconIndex, const QString &editCommand);
     void RemoveAssociation(const QString &extension, const QString &progId);
 
     // The message of the last registry failure.

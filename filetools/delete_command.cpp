@@ -1,8 +1,8 @@
 #include "filetools/delete_command.h"
 
 #include "core/file_name_manupulator.h"
-#include "platform/prompt_service.h"
-#include "platform/trash.h"
+#include "platform/prompts/prompt_service.h"
+#include "platform/shell/trash.h"
 
 namespace tervolo {
 

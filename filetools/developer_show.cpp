@@ -71,14 +71,10 @@ bool LineSlide::tick()
 QStringList developerLines()
 {
     return {
-        QStringLiteral("Tervolo, a picture viewer"),
-        QStringLiteral("Written in modern C++"),
-        QStringLiteral("Made for the Linux desktop"),
-        QStringLiteral("Bitmaps, icons, GIF and JPEG"),
-        QStringLiteral("WMF and EMF drawn crisp"),
-        QStringLiteral("Pictures locked in KYV files"),
-        QStringLiteral("Slide shows and thumbnails"),
-        QStringLiteral("Printing with a preview"),
+        QStringLiteral("Tervolo, a picture viewer"),   QStringLiteral("Written in modern C++"),
+        QStringLiteral("Made for the Linux desktop"),  QStringLiteral("Bitmaps, icons, GIF and JPEG"),
+        QStringLiteral("WMF and EMF drawn crisp"),     QStringLiteral("Pictures locked in KYV files"),
+        QStringLiteral("Slide shows and thumbnails"),  QStringLiteral("Printing with a preview"),
         QStringLiteral("Thank you for using Tervolo"),
     };
 }

@@ -1,8 +1,8 @@
 #include "filetools/options_model.h"
 
-#include "platform/folders.h"
-#include "platform/numbers.h"
-#include "platform/prompt_service.h"
+#include "libs/runtime/numbers.h"
+#include "libs/settings/folders.h"
+#include "platform/prompts/prompt_service.h"
 #include "platform/shell/desktop_shortcut.h"
 
 #include <QFileInfo>
@@ -22,10 +22,7 @@ bool shortcutExists(const DesktopShortcut &shortcut)
 }
 
 // The profile may hold any number; every one outside 0..4 is Box out.
-int transitionForAniMode(int aniMode)
-{
-    return aniMode < 0 || aniMode > 4 ? 5 : aniMode;
-}
+int transitionForAniMode(int aniMode) { return aniMode < 0 || aniMode > 4 ? 5 : aniMode; }
 
 } // namespace
 
@@ -38,18 +35,13 @@ ShortcutAction shortcutAction(bool ticked, bool exists, bool pointsToProgram)
     return pointsToProgram ? ShortcutAction::Keep : ShortcutAction::Replace;
 }
 
-QString shortcutProgram()
-{
-    return programFolder() + QStringLiteral("/tervix");
-}
+QString shortcutProgram() { return programFolder() + QStringLiteral("/tervix"); }
 
 OptionsModel::OptionsModel(const OptionsSettings &current, const DesktopShortcut &shortcut)
     : startupScreen(current.switches.StartupSwitch != 1),
       controlLessFullScreen(current.switches.ControlLessSwitch == 1),
-      animatedGif(current.switches.AnimateGifSwitch == 1),
-      desktopShortcut(shortcutExists(shortcut)),
-      slider(sliderForInterval(current.slideIntervalMs)),
-      transition(transitionForAniMode(current.switches.AniMode)),
+      animatedGif(current.switches.AnimateGifSwitch == 1), desktopShortcut(shortcutExists(shortcut)),
+      slider(sliderForInterval(current.slideIntervalMs)), transition(transitionForAniMode(current.switches.AniMode)),
       chosenBackColor(current.backColor)
 {
 }
@@ -61,10 +53,7 @@ int OptionsModel::sliderForInterval(int milliseconds)
     return int(std::clamp<qint64>(wholeNumber(milliseconds / 1000.0), 0, SliderMaximum));
 }
 
-QString OptionsModel::sliderLabel(int seconds)
-{
-    return numberText(seconds) + QStringLiteral(" Second(s)");
-}
+QString OptionsModel::sliderLabel(int seconds) { return numberText(seconds) + QStringLiteral(" Second(s)"); }
 
 bool OptionsModel::chooseBackColor()
 {

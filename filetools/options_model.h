@@ -47,18 +47,18 @@ class OptionsModel {
 public:
     static constexpr int SliderMaximum = 10;
     // The captions of AniOPT(0) to AniOPT(5); the index is the AniMode value.
-    static constexpr std::array<const char *, 6> transitionCaptions{
-        "None", "Wipe down", "Wipe right", "Fly from top", "Fly from left", "Box out"};
+    static constexpr std::array<const char *, 6> transitionCaptions{"None",         "Wipe down",     "Wipe right",
+                                                                    "Fly from top", "Fly from left", "Box out"};
 
     OptionsModel(const OptionsSettings &current, const DesktopShortcut &shortcut);
 
-    bool startupScreen = false;        // Check1: StartupSwitch is not 1
+    bool startupScreen = false;         // Check1: StartupSwitch is not 1
     bool controlLessFullScreen = false; // Check2: ControlLessSwitch is 1
-    bool animatedGif = false;          // Check3: AnimateGifSwitch is 1
-    bool desktopShortcut = false;      // Check4: a file of the shortcut's name exists
-    int slider = 0;                    // whole seconds, 0..SliderMaximum
-    int transition = 0;                // the ticked AniOPT, 0..5
-    quint32 chosenBackColor = 0;       // ChosenBackColor
+    bool animatedGif = false;           // Check3: AnimateGifSwitch is 1
+    bool desktopShortcut = false;       // Check4: a file of the shortcut's name exists
+    int slider = 0;                     // whole seconds, 0..SliderMaximum
+    int transition = 0;                 // the ticked AniOPT, 0..5
+    quint32 chosenBackColor = 0;        // ChosenBackColor
 
     // The slider's seconds for a timer interval: ms / 1000 made whole
     // (halves to even), kept within the slider's range.
@@ -77,8 +77,7 @@ public:
     // and OK goes on; one that cannot be deleted is reported with its cause
     // and ends OK there, the settings before it staying applied. Returns
     // false when OK ended early.
-    bool accept(OptionsSettings &settings, DesktopShortcut &shortcut,
-                const QString &program = shortcutProgram()) const;
+    bool accept(OptionsSettings &settings, DesktopShortcut &shortcut, const QString &program = shortcutProgram()) const;
 };
 
 } // namespace tervolo

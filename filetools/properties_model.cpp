@@ -2,11 +2,11 @@
 
 #include "core/file_name_manupulator.h"
 #include "core/shell_routines.h"
-#include "platform/file_attributes.h"
-#include "platform/numbers.h"
-#include "platform/prompt_service.h"
+#include "libs/runtime/numbers.h"
+#include "platform/prompts/prompt_service.h"
 #include "platform/shell/command_lines.h"
 #include "platform/shell/desktop_applications.h"
+#include "platform/shell/file_attributes.h"
 #include "platform/shell/file_times.h"
 
 #include <QFileInfo>
@@ -41,10 +41,7 @@ bool propertiesCanOpen(const QString &path)
     return false;
 }
 
-QString sizeText(qint64 bytes)
-{
-    return numberText(bytes) + QStringLiteral("  byte");
-}
+QString sizeText(qint64 bytes) { return numberText(bytes) + QStringLiteral("  byte"); }
 
 QString typeName(const QString &extension)
 {
@@ -77,9 +74,8 @@ AttributeBoxes readAttributeBoxes(const QString &path)
             (bits & FILE_ATTRIBUTE_ARCHIVE) != 0, supportsDosAttributes(path)};
 }
 
-FileProperties readProperties(const QString &path, const QString &extension,
-                              const DesktopApplications &applications, const QLocale &locale,
-                              const QTimeZone &zone)
+FileProperties readProperties(const QString &path, const QString &extension, const DesktopApplications &applications,
+                              const QLocale &locale, const QTimeZone &zone)
 {
     FileProperties properties;
     if (!FileNames.FileExists(path))

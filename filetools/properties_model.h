@@ -60,8 +60,7 @@ QString typeName(const QString &extension);
 QString associatedProgram(const QString &path, const DesktopApplications &applications);
 AttributeBoxes readAttributeBoxes(const QString &path);
 
-FileProperties readProperties(const QString &path, const QString &extension,
-                              const DesktopApplications &applications,
+FileProperties readProperties(const QString &path, const QString &extension, const DesktopApplications &applications,
                               const QLocale &locale = QLocale::system(),
                               const QTimeZone &zone = QTimeZone::systemTimeZone());
 

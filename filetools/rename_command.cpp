@@ -2,8 +2,8 @@
 
 #include "core/dialog_routines.h"
 #include "core/file_name_manupulator.h"
-#include "platform/prompt_service.h"
-#include "platform/runtime_error.h"
+#include "libs/runtime/runtime_error.h"
+#include "platform/prompts/prompt_service.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,7 +69,8 @@ RenameOutcome renameShownFile(const QString &caption, const QString &currentFold
             continue;
         }
         if (!FileNames.FileExists(caption)) {
-            MsgBox(caption + QStringLiteral(" is not a valid filename"), vbExclamation, QStringLiteral("File not found"));
+            MsgBox(caption + QStringLiteral(" is not a valid filename"), vbExclamation,
+                   QStringLiteral("File not found"));
             return {RenameOutcome::Result::Missing, {}, {}};
         }
         if (const int error = renameWithoutReplacing(caption, newPath)) {

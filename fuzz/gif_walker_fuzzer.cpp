@@ -16,9 +16,9 @@ void require(bool condition)
 
 bool sameFrame(const tervolo::GifFrameInfo &a, const tervolo::GifFrameInfo &b)
 {
-    return a.delayMs == b.delayMs && a.left == b.left && a.top == b.top && a.width == b.width
-           && a.height == b.height && a.disposal == b.disposal && a.transparentIndex == b.transparentIndex
-           && a.interlaced == b.interlaced && a.localColourCount == b.localColourCount;
+    return a.delayMs == b.delayMs && a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height
+        && a.disposal == b.disposal && a.transparentIndex == b.transparentIndex && a.interlaced == b.interlaced
+        && a.localColourCount == b.localColourCount;
 }
 
 } // namespace

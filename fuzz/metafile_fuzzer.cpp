@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the metafile player: parse, and play what parses
 // into two small images of different shapes.
-#include "platform/metafile.h"
+#include "libs/metafile/metafile.h"
 
 #include <QGuiApplication>
 #include <QImage>

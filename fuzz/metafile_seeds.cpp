@@ -1,5 +1,5 @@
 // Writes the seed corpus for the metafile fuzzer into the folder given.
-#include "metafile_samples.h"
+#include "support/metafile/metafile_samples.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // be written back in a form that reads again to the same hive (else a later
 // start would keep the settings aside as corrupt), and never grow out of
 // proportion to what was read.
-#include "platform/registry.h"
-#include "platform/registry_format.h"
+#include "libs/settings/registry.h"
+#include "libs/settings/registry_format.h"
 
 #include <cstddef>
 #include <cstdint>

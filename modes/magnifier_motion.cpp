@@ -1,6 +1,6 @@
 #include "modes/magnifier_motion.h"
 
-#include "platform/numbers.h"
+#include "libs/runtime/numbers.h"
 
 #include <cmath>
 
@@ -27,17 +27,12 @@ void moveAxis(int &start, int size, int &step, int areaStart, int areaSize)
         step = -MagnifierMotion::StepTwips;
 }
 
-int wholePixels(int twips)
-{
-    return int(wholeNumber(twipsToPixels(twips)));
-}
+int wholePixels(int twips) { return int(wholeNumber(twipsToPixels(twips))); }
 
 } // namespace
 
 MagnifierMotion::MagnifierMotion(const QRect &area, const QRect &box, const QPoint &step)
-    : m_area(area)
-    , m_box(box)
-    , m_step(step)
+    : m_area(area), m_box(box), m_step(step)
 {
 }
 

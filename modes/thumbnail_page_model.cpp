@@ -17,8 +17,8 @@ QRectF thumbnailPlacement(const QSizeF &picture, const QSizeF &boxOuter, const Q
     return {boxInner.width() / 2 - w / 2, boxInner.height() / 2 - h / 2, w, h};
 }
 
-QImage composeThumbnail(const QImage &decoded, const QSize &naturalSize, const QSize &boxOuter,
-                        const QSize &boxInner, const QColor &background)
+QImage composeThumbnail(const QImage &decoded, const QSize &naturalSize, const QSize &boxOuter, const QSize &boxInner,
+                        const QColor &background)
 {
     QImage staging(boxInner, QImage::Format_RGB32);
     staging.fill(background);
@@ -30,10 +30,7 @@ QImage composeThumbnail(const QImage &decoded, const QSize &naturalSize, const Q
     return staging;
 }
 
-ThumbnailPageModel::ThumbnailPageModel(ThumbnailLoader &loader)
-    : m_loader(loader)
-{
-}
+ThumbnailPageModel::ThumbnailPageModel(ThumbnailLoader &loader) : m_loader(loader) {}
 
 int ThumbnailPageModel::pageStart(int selection, int count)
 {
@@ -50,10 +47,7 @@ void ThumbnailPageModel::load(int k, int index)
     b.picture = m_loader.thumbnail(index, b.label);
 }
 
-void ThumbnailPageModel::clear(int k)
-{
-    m_boxes[size_t(k)] = ThumbnailBox{};
-}
+void ThumbnailPageModel::clear(int k) { m_boxes[size_t(k)] = ThumbnailBox{}; }
 
 void ThumbnailPageModel::build(int selection)
 {

@@ -28,8 +28,8 @@ QRectF thumbnailPlacement(const QSizeF &picture, const QSizeF &boxOuter, const Q
 // of `background` with `decoded` drawn at the place thumbnailPlacement gives
 // for `naturalSize`. `decoded` may be a reduced decode of the picture; it is
 // drawn into that place whatever its own size.
-QImage composeThumbnail(const QImage &decoded, const QSize &naturalSize, const QSize &boxOuter,
-                        const QSize &boxInner, const QColor &background);
+QImage composeThumbnail(const QImage &decoded, const QSize &naturalSize, const QSize &boxOuter, const QSize &boxInner,
+                        const QColor &background);
 
 // Makes the thumbnails of a page; the window implements it (decoding at box
 // size), the tests count its calls.

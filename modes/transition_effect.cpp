@@ -1,6 +1,6 @@
 #include "modes/transition_effect.h"
 
-#include "platform/numbers.h"
+#include "libs/runtime/numbers.h"
 
 #include <QPainter>
 
@@ -13,15 +13,9 @@ namespace {
 constexpr int WipeStep = 2;
 constexpr int BoxStep = 5;
 
-int centredRounded(int screen, int picture)
-{
-    return int(wholeNumber(screen / 2.0 - picture / 2.0));
-}
+int centredRounded(int screen, int picture) { return int(wholeNumber(screen / 2.0 - picture / 2.0)); }
 
-int centredFloor(int screen, int picture)
-{
-    return int(std::floor(screen / 2.0 - picture / 2.0));
-}
+int centredFloor(int screen, int picture) { return int(std::floor(screen / 2.0 - picture / 2.0)); }
 
 int halvesFloor(int screen, int picture)
 {
@@ -63,10 +57,7 @@ QPoint transitionRestPosition(Transition transition, QSize screen, QSize picture
     return {};
 }
 
-TransitionEffect::TransitionEffect(int flyStepsPerTick)
-    : m_flyStepsPerTick(std::max(1, flyStepsPerTick))
-{
-}
+TransitionEffect::TransitionEffect(int flyStepsPerTick) : m_flyStepsPerTick(std::max(1, flyStepsPerTick)) {}
 
 void TransitionEffect::start(int aniMode, const QImage &picture, QSize screen, const QColor &background)
 {

@@ -1,6 +1,6 @@
 #include "printing/page_model.h"
 
-#include "platform/numbers.h"
+#include "libs/runtime/numbers.h"
 
 #include <limits>
 
@@ -14,10 +14,7 @@ std::optional<int> millimetresToTwips(double millimetres)
     return int(twips);
 }
 
-int twipsToMillimetres(double twips)
-{
-    return int(wholeNumber(twips / TwipsPerMillimetre));
-}
+int twipsToMillimetres(double twips) { return int(wholeNumber(twips / TwipsPerMillimetre)); }
 
 QRectF printRectangle(int marginLeft, int marginTop, const QSizeF &picturePixels, double scale)
 {

@@ -1,7 +1,7 @@
 #include "printing/page_setup_model.h"
 
-#include "platform/numbers.h"
-#include "platform/runtime_error.h"
+#include "libs/runtime/numbers.h"
+#include "libs/runtime/runtime_error.h"
 #include "viewer/placement.h"
 
 #include <algorithm>
@@ -13,10 +13,7 @@ namespace {
 constexpr qint64 IntMin = std::numeric_limits<int>::min();
 constexpr qint64 IntMax = std::numeric_limits<int>::max();
 
-int saturated(qint64 value)
-{
-    return int(std::clamp(value, IntMin, IntMax));
-}
+int saturated(qint64 value) { return int(std::clamp(value, IntMin, IntMax)); }
 
 int onPaperMM(int pixels, double factor)
 {
@@ -62,21 +59,15 @@ QSize pictureSizeOnPaperMM(const QSize &picturePixels, int zoomLevel, double fit
 }
 
 PageSetupModel::PageSetupModel(const PageSetupStart &start)
-    : m_pageTwips(start.pageTwips)
-    , m_savedOrientation(start.orientation)
-    , m_orientation(start.orientation)
-    , m_picturePixels(start.picturePixels)
-    , m_pictureMM(pictureSizeOnPaperMM(start.picturePixels, start.zoomLevel, start.fitRatio))
-    , m_scale(start.displayScale)
-    , m_topText(QString::number(start.page.PageTopMM))
-    , m_leftText(QString::number(start.page.PageLeftMM))
+    : m_pageTwips(start.pageTwips), m_savedOrientation(start.orientation), m_orientation(start.orientation),
+      m_picturePixels(start.picturePixels),
+      m_pictureMM(pictureSizeOnPaperMM(start.picturePixels, start.zoomLevel, start.fitRatio)),
+      m_scale(start.displayScale), m_topText(QString::number(start.page.PageTopMM)),
+      m_leftText(QString::number(start.page.PageLeftMM))
 {
 }
 
-QString PageSetupModel::text(MarginField field) const
-{
-    return field == MarginField::Top ? m_topText : m_leftText;
-}
+QString PageSetupModel::text(MarginField field) const { return field == MarginField::Top ? m_topText : m_leftText; }
 
 void PageSetupModel::setText(MarginField field, const QString &text)
 {
@@ -94,14 +85,10 @@ StepperRange PageSetupModel::range(Stepper stepper) const
     // as it was at opening.
     const QSize live = pageTwips();
     switch (stepper) {
-    case Stepper::TopFine:
-        return {-m_pictureMM.height(), twipsToMillimetres(live.height()), 1};
-    case Stepper::TopCoarse:
-        return {-m_pictureMM.height(), twipsToMillimetres(m_pageTwips.height()), TopCoarseStep};
-    case Stepper::LeftFine:
-        return {-m_pictureMM.width(), twipsToMillimetres(live.width()), 1};
-    case Stepper::LeftCoarse:
-        return {-m_pictureMM.width(), twipsToMillimetres(m_pageTwips.width()), LeftCoarseStep};
+    case Stepper::TopFine: return {-m_pictureMM.height(), twipsToMillimetres(live.height()), 1};
+    case Stepper::TopCoarse: return {-m_pictureMM.height(), twipsToMillimetres(m_pageTwips.height()), TopCoarseStep};
+    case Stepper::LeftFine: return {-m_pictureMM.width(), twipsToMillimetres(live.width()), 1};
+    case Stepper::LeftCoarse: return {-m_pictureMM.width(), twipsToMillimetres(m_pageTwips.width()), LeftCoarseStep};
     }
     return {};
 }
@@ -109,8 +96,8 @@ StepperRange PageSetupModel::range(Stepper stepper) const
 bool PageSetupModel::step(Stepper stepper, int direction)
 {
     const StepperRange r = range(stepper);
-    const MarginField field = stepper == Stepper::TopFine || stepper == Stepper::TopCoarse ? MarginField::Top
-                                                                                           : MarginField::Left;
+    const MarginField field =
+        stepper == Stepper::TopFine || stepper == Stepper::TopCoarse ? MarginField::Top : MarginField::Left;
     const qint64 current = wholeNumber(prefixParse(text(field)));
     if (current < r.minimum || current > r.maximum)
         return false;
@@ -122,10 +109,7 @@ bool PageSetupModel::step(Stepper stepper, int direction)
     return true;
 }
 
-void PageSetupModel::setOrientation(PageOrientation orientation)
-{
-    m_orientation = orientation;
-}
+void PageSetupModel::setOrientation(PageOrientation orientation) { m_orientation = orientation; }
 
 bool PageSetupModel::smaller()
 {
@@ -149,15 +133,9 @@ bool PageSetupModel::larger()
     return true;
 }
 
-int PageSetupModel::topMarginTwips() const
-{
-    return drawnTwips(m_topText);
-}
+int PageSetupModel::topMarginTwips() const { return drawnTwips(m_topText); }
 
-int PageSetupModel::leftMarginTwips() const
-{
-    return drawnTwips(m_leftText);
-}
+int PageSetupModel::leftMarginTwips() const { return drawnTwips(m_leftText); }
 
 QRectF PageSetupModel::pictureRect() const
 {

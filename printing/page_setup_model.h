@@ -32,9 +32,9 @@ QSize pictureSizeOnPaperMM(const QSize &picturePixels, int zoomLevel, double fit
 
 // What the page setup starts from.
 struct PageSetupStart {
-    QSize pageTwips;     // the printer's page in its orientation at opening
+    QSize pageTwips;                                         // the printer's page in its orientation at opening
     PageOrientation orientation = PageOrientation::Portrait; // the printer's, at opening
-    QSize picturePixels; // the shown picture; empty when none
+    QSize picturePixels;                                     // the shown picture; empty when none
     int zoomLevel = 0;
     double fitRatio = 0;     // the main window's FitRatio
     double displayScale = 0; // starts the size factor

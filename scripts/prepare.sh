@@ -12,8 +12,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6pr
 if [ "$kind" = test ]; then
   # gsettings and the GNOME schemas let the wallpaper test run the real tool;
   # mscompress lets the LZ tests check our files against another implementation.
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libuemf-dev libglib2.0-bin gsettings-desktop-schemas
-             mscompress)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libuemf-dev clang-format libglib2.0-bin
+             gsettings-desktop-schemas mscompress)
 fi
 
 missing=()

@@ -1,73 +1,58 @@
 #pragma once
 
-#include <QHash>
-#include <QKeySequence>
+#include "viewer/commands.h"
+
 #include <QList>
 #include <QObject>
-#include <QString>
+
+#include <functional>
 
 class QAction;
 
 namespace tervolo {
 
-struct ToolbarButtonSpec {
-    int index;           // 1-based
-    const char *tooltip; // nullptr for a separator
-    bool check;          // stays pressed or released
-    int image;           // image number of the toolbar images, 0 for none
-};
-
-struct MenuItemSpec {
-    const char *name;    // control name
-    const char *parent;  // control name of the menu above, nullptr at the top
-    const char *caption; // "-" for a separator
-    const char *shortcut;
-    bool enabled;
-    bool visible;
-};
-
-// The main window's commands: one action per toolbar button and one per
-// menu item, addressed as the window's code addresses them (button number,
-// item name). A button and its menu twin are separate actions, as they are
-// switched separately in places.
+// The main window's commands at run time: one action per toolbar button and
+// one per menu item, and the handler that carries out each item's command.
+// A button and its menu twin are separate actions, as they are switched
+// separately in places; a button gives its twin's command.
 class CommandSet : public QObject {
     Q_OBJECT
 public:
-    static constexpr int ButtonCount = 31;
+    using Handler = std::function<void()>;
 
     explicit CommandSet(QObject *parent = nullptr);
 
-    static const QList<ToolbarButtonSpec> &toolbarButtons();
-    static const QList<MenuItemSpec> &menuItems();
+    QAction *button(ToolbarButton button) const;
+    QAction *item(MenuItem item) const;
 
-    // nullptr for separators and out-of-range numbers.
-    QAction *button(int index) const;
-    // nullptr for an unknown name.
-    QAction *item(const QString &name) const;
-
-    bool buttonEnabled(int index) const;
-    void setButtonEnabled(int index, bool enabled);
-    bool itemEnabled(const QString &name) const;
-    void setItemEnabled(const QString &name, bool enabled);
+    bool buttonEnabled(ToolbarButton button) const;
+    void setButtonEnabled(ToolbarButton button, bool enabled);
+    bool itemEnabled(MenuItem item) const;
+    void setItemEnabled(MenuItem item, bool enabled);
+    // A button and its menu twin together.
+    void setEnabled(ToolbarButton button, bool enabled);
     // A check button's Value: 1 pressed, 0 released.
-    int buttonValue(int index) const;
-    void setButtonValue(int index, int value);
+    int buttonValue(ToolbarButton button) const;
+    void setButtonValue(ToolbarButton button, int value);
 
-    // A button whose command the program does not carry out yet stays
-    // disabled on screen, whatever state the windows give it; buttonEnabled()
-    // still reports the state they gave.
-    void setButtonAvailable(int index, bool available);
+    // The command of an item (and of its button). A button whose command has
+    // no handler yet stays disabled on screen, whatever state the windows
+    // give it; buttonEnabled() still reports the state they gave.
+    void setHandler(MenuItem item, Handler handler);
+    bool hasHandler(MenuItem item) const;
+    // Carries out the item's command; an item without a handler does nothing.
+    void run(MenuItem item) const;
 
 Q_SIGNALS:
-    void buttonClicked(int index);
+    void buttonClicked(ToolbarButton button);
 
 private:
-    void showButtonState(int index);
+    void showButtonState(ToolbarButton button);
 
-    QList<QAction *> m_buttons; // index 0 unused
+    QList<QAction *> m_buttons; // by place on the toolbar, nullptr at separators
     QList<bool> m_buttonEnabled;
-    QList<bool> m_buttonAvailable;
-    QHash<QString, QAction *> m_items;
+    QList<QAction *> m_items; // by MenuItem
+    QList<Handler> m_handlers;
 };
 
 } // namespace tervolo

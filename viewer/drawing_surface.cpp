@@ -12,10 +12,7 @@ DrawingSurface::DrawingSurface(QWidget *parent) : QWidget(parent)
     m_canvas.fill(m_back);
 }
 
-void DrawingSurface::setBackColor(const QColor &color)
-{
-    m_back = color;
-}
+void DrawingSurface::setBackColor(const QColor &color) { m_back = color; }
 
 void DrawingSurface::Cls()
 {

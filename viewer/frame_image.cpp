@@ -1,6 +1,6 @@
 #include "viewer/frame_image.h"
 
-#include "platform/numbers.h"
+#include "libs/runtime/numbers.h"
 
 #include <QPainter>
 

@@ -1,65 +1,62 @@
+// The main window's widgets, their controllers and its own life: load with
+// the stored settings, resize, close with the settings saved.
 #include "viewer/main_window.h"
 
+#include "core/dialog_routines.h"
 #include "core/file_name_manupulator.h"
 #include "core/help_window.h"
 #include "core/min_size_hook.h"
-#include "core/program.h"
-#include "core/shell_routines.h"
-#include "core/startup_switches.h"
-#include "platform/file_list_box.h"
-#include "platform/form_timer.h"
-#include "platform/numbers.h"
-#include "platform/registry.h"
-#include "platform/settings_files.h"
+#include "core/resource_pictures.h"
+#include "core/shared_state.h"
+#include "libs/runtime/numbers.h"
+#include "libs/settings/settings_files.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/form_timer.h"
+#include "platform/picture/picture_formats.h"
 #include "viewer/command_set.h"
+#include "viewer/command_state.h"
+#include "viewer/document.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
-#include "viewer/resource_pictures.h"
+#include "viewer/gif_playback.h"
+#include "viewer/picture_view.h"
+#include "viewer/slide_show.h"
 #include "viewer/status_bar.h"
-#include "viewer/window_settings.h"
+#include "viewer/status_panels.h"
+#include "viewer/window_settings_store.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
-#include <QMenuBar>
 #include <QScreen>
 #include <QToolBar>
 
 namespace tervolo {
-
-std::function<void(int)> Form1::loadStepObserver;
-
 namespace {
 
-const QString SettingsKey = QStringLiteral("Software\\KORVIK\\Tervolo");
-constexpr int ListTop = 28;        // the list starts below the toolbar
-constexpr int ListWidth = 129;     // 1935 twips
-constexpr int BackdropWidth = 145; // 2175 twips: reaches past the right edge
+constexpr int ListTop = 28;             // the list starts below the toolbar
+constexpr int ListWidth = 129;          // 1935 twips
+constexpr int BackdropWidth = 145;      // 2175 twips: reaches past the right edge
 const QSize DesignClientSize(721, 524); // 10815 x 7860 twips
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : QMainWindow(parent)
+Form1::Form1(SharedState &shared, QWidget *parent) : QMainWindow(parent), m_shared(shared)
 {
-    // Form_Initialize: the loading window shows the first step at once.
-    progress(1);
     setWindowTitle(QStringLiteral("TERVOLO"));
     setWindowIcon(applicationIcon());
+    m_document = new ViewerDocument(this);
     buildControls();
+    buildControllers();
+    wireCommands();
     resize(DesignClientSize);
 }
 
 Form1::~Form1() = default;
 
-void Form1::progress(int value)
-{
-    if (loadStepObserver)
-        loadStepObserver(value);
-    if (Program::exists())
-        Program::current().reportLoadProgress(value);
-}
+void Form1::progress(int value) { Q_EMIT loadProgress(value); }
 
 void Form1::buildControls()
 {
@@ -76,8 +73,6 @@ void Form1::buildControls()
     m_file1 = new FileListBox(m_surface);
     m_file1->resize(ListWidth, 10);
     m_file1->move(0, ListTop);
-    connect(m_file1, &FileListBox::Click, this, &Form1::File1_Click);
-    connect(m_file1, &FileListBox::MouseMove, this, &Form1::File1_MouseMove);
 
     m_image2 = new FrameImage(m_surface);
     m_image2->hide();
@@ -87,15 +82,6 @@ void Form1::buildControls()
 
     m_timer1 = new FormTimer(this, 1000, false);
     m_timer2 = new FormTimer(this, 100, false);
-    m_timer3 = new FormTimer(this, 0, true);
-    connect(m_timer1, &FormTimer::timeout, this, &Form1::Timer1_Timer);
-    connect(m_surface, &DrawingSurface::resized, this, &Form1::Form_Resize);
-    connect(m_commands, &CommandSet::buttonClicked, this, &Form1::Toolbar1_ButtonClick);
-    // F1 opens the help contents, as the Help menu's item does.
-    QAction *help = m_commands->item(QStringLiteral("MHT"));
-    addAction(help);
-    connect(help, &QAction::triggered, this, [] { ShowHelpTopic(QString()); });
-    qApp->installEventFilter(this);
 }
 
 void Form1::buildToolbar()
@@ -107,21 +93,52 @@ void Form1::buildToolbar()
     m_toolbar->setFloatable(false);
     m_toolbar->setAutoFillBackground(true);
     m_toolbar->setFixedHeight(ListTop);
-    // The buttons whose commands the program carries out; the others show
-    // disabled until their windows exist.
-    static const QList<int> working = {4, 5, 6, 25, 26, 31};
-    for (const ToolbarButtonSpec &spec : CommandSet::toolbarButtons()) {
-        if (!spec.tooltip) {
+    int place = 0;
+    for (const ToolbarButtonSpec &spec : toolbarButtons()) {
+        while (++place < int(spec.button))
             m_toolbar->addSeparator();
-            continue;
-        }
-        m_toolbar->addAction(m_commands->button(spec.index));
-        m_commands->setButtonAvailable(spec.index, working.contains(spec.index));
+        m_toolbar->addAction(m_commands->button(spec.button));
     }
+}
+
+void Form1::buildControllers()
+{
+    m_panels = std::make_unique<StatusPanels>(*m_statusBar);
+    m_state = std::make_unique<CommandState>(*m_commands, *m_image2, *m_panels, *m_document);
+    m_view = std::make_unique<PictureView>(
+        PictureView::Parts{*this, *m_surface, *m_image2, *m_file1, *m_toolbar, *m_statusBar}, *m_document, m_shared,
+        *m_panels, *m_state);
+    m_gif = new GifPlayback(this);
+    m_loader = new LoadController({*this, *m_file1}, *m_document, m_shared, *m_panels, *m_view, *m_state, *m_gif, this);
+    m_slideShow = new SlideShow({*this, *m_file1, *m_timer1}, *m_commands, *m_state, *m_loader, this);
+
+    connect(m_document, &ViewerDocument::captionChanged, this, &Form1::showCaption);
+    connect(m_file1, &FileListBox::Click, m_loader, &LoadController::File1_Click);
+    connect(m_file1, &FileListBox::MouseMove, this, &Form1::File1_MouseMove);
+    connect(m_timer1, &FormTimer::timeout, m_slideShow, &SlideShow::Timer1_Timer);
+    connect(m_surface, &DrawingSurface::resized, this, &Form1::Form_Resize);
+    qApp->installEventFilter(this);
+}
+
+// The commands that the viewer carries out itself; the program adds those of
+// the feature windows.
+void Form1::wireCommands()
+{
+    connect(m_commands, &CommandSet::buttonClicked, this, &Form1::Toolbar1_ButtonClick);
+    m_commands->setHandler(MenuItem::MTpre, [this] { MTpre_Click(); });
+    m_commands->setHandler(MenuItem::MTnext, [this] { MTnext_Click(); });
+    m_commands->setHandler(MenuItem::MTrun, [this] { MTrun_Click(); });
+    m_commands->setHandler(MenuItem::Mref, [this] { Mref_Click(); });
+    m_commands->setHandler(MenuItem::Mload, [this] { Mload_Click(); });
+    m_commands->setHandler(MenuItem::MHT, [] { ShowHelpTopic(QString()); });
+    // F1 opens the help contents, as the Help menu's item does.
+    addAction(m_commands->item(MenuItem::MHT));
 }
 
 void Form1::load()
 {
+    // The creation's step, reported here where the loading window can hear it.
+    progress(1);
     progress(2);
     MinSizeX = 360;
     MinSizeY = 270;
@@ -131,17 +148,14 @@ void Form1::load()
     m_file1->setCursor(customPointer(25));
     // The button images; the loading window moves on after every fifth.
     int given = 0;
-    for (const ToolbarButtonSpec &spec : CommandSet::toolbarButtons()) {
-        if (spec.image == 0)
-            continue;
-        m_commands->button(spec.index)->setIcon(toolbarIcon(spec.image));
+    for (const ToolbarButtonSpec &spec : toolbarButtons()) {
+        m_commands->button(spec.button)->setIcon(toolbarIcon(spec.image));
         if (++given % 5 == 0 && given <= 15)
             progress(3 + given / 5);
     }
     progress(7);
-    ZoomLevel = 0;
-    MarginTop = 567;
-    MarginLeft = 567;
+    m_document->setZoomLevel(0);
+    m_document->setMargins(567, 567);
     m_windowedFullScreen = false;
     applyStoredSettings();
     progress(14);
@@ -153,34 +167,17 @@ void Form1::load()
     progress(18);
     // The list starts on the stored folder, so that the list and the paths
     // built from it agree from the first click on.
-    if (!CurrentFolder.isEmpty() && QDir(CurrentFolder).exists())
-        m_file1->setPath(CurrentFolder);
+    if (!CurrentFolder().isEmpty() && QDir(CurrentFolder()).exists())
+        m_file1->setPath(CurrentFolder());
     else
-        CurrentFolder = QDir::currentPath() + QLatin1Char('/');
-    m_file1->setPattern(QStringLiteral("*.bmp;*.ico;*.gif;*.wmf;*.jpg;*.jpe;*.emf;*.cur"));
+        m_document->setCurrentFolder(QDir::currentPath() + QLatin1Char('/'));
+    m_file1->setPattern(picturePattern());
     layoutControls();
 }
 
 void Form1::applyStoredSettings()
 {
-    const auto read = [](const char *name) {
-        return CreateKeyGetString(registry::HKEY_LOCAL_MACHINE, SettingsKey, QLatin1String(name));
-    };
-    StoredWindowTexts texts;
-    texts.width = read("Window Width");
-    progress(8);
-    texts.slideInterval = read("Slide interval");
-    progress(9);
-    texts.backColor = read("Back color");
-    progress(10);
-    texts.height = read("Window Height");
-    progress(11);
-    texts.top = read("Window Top");
-    progress(12);
-    texts.inDir = read("InDir");
-    progress(13);
-    texts.left = read("Window Left");
-    const WindowSettings s = parseWindowSettings(texts);
+    const WindowSettings s = parseWindowSettings(readStoredWindowTexts([this](int step) { progress(step); }));
     // Sizes are stored without the window system's frame, positions at its
     // corner; a size larger than the screen's work area is cut to it.
     QSize size = this->size();
@@ -196,7 +193,7 @@ void Form1::applyStoredSettings()
     if (s.backColor)
         m_surface->setBackColor(colorFromNumber(*s.backColor));
     if (s.inDir)
-        CurrentFolder = FileNames.AddSlashWithPath(*s.inDir);
+        m_document->setCurrentFolder(FileNames.AddSlashWithPath(*s.inDir));
     QPoint corner = pos();
     if (s.top)
         corner.setY(int(wholeNumber(twipsToPixels(*s.top))));
@@ -211,16 +208,9 @@ void Form1::keepOnScreen()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const auto [left, top] = placeOnScreen(pixelsToTwips(pos().x()), pixelsToTwips(pos().y()),
-                                           screen->availableGeometry());
+    const auto [left, top] =
+        placeOnScreen(pixelsToTwips(pos().x()), pixelsToTwips(pos().y()), screen->availableGeometry());
     move(int(wholeNumber(twipsToPixels(left))), int(wholeNumber(twipsToPixels(top))));
-}
-
-bool Form1::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        Form_Activate();
-    return QMainWindow::event(event);
 }
 
 void Form1::changeEvent(QEvent *event)
@@ -248,13 +238,13 @@ void Form1::Form_Resize()
 {
     if (windowState() & Qt::WindowMinimized) {
         if (!m_minimizePause)
-            m_minimizePause = std::make_unique<SlideShowPause>(this);
+            m_minimizePause = std::make_unique<SlideShowPause>(m_slideShow);
         return;
     }
     m_minimizePause.reset();
     layoutControls();
     m_surface->Cls();
-    if (m_picture2.isEmpty())
+    if (Picture2().isEmpty())
         m_image2->setFrameSize(1, 1);
     else
         Select_sub();
@@ -281,8 +271,9 @@ void Form1::closeEvent(QCloseEvent *event)
             // The settings locks are taken once for all the writes of the close.
             const SettingsWriteBatch batch;
             Form_QueryUnload();
-            if (Program::exists())
-                writeStartupSwitches(Program::current().switches);
+            // The switches are written here rather than at unload, inside the
+            // same lock as the window's own settings.
+            writeStartupSwitches(m_shared.switches);
         }
         Form_Unload();
     }
@@ -291,26 +282,18 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::Form_QueryUnload()
 {
-    using namespace registry;
-    HKEY key = 0;
-    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, SettingsKey, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
-        return;
     // The normal place and size, also when the window is maximised or minimised.
-    const QRect normal = windowState() == Qt::WindowNoState || m_normalPlace.isNull() ? QRect(pos(), size())
-                                                                                      : m_normalPlace;
-    const auto values = windowSettingsToStore(
-        pixelsToTwips(normal.width()), pixelsToTwips(normal.height()), m_timer1->interval(),
-        colorNumber(m_surface->backColor()), pixelsToTwips(normal.y()), pixelsToTwips(normal.x()), CurrentFolder);
-    for (const auto &[name, text] : values)
-        RegSetValueEx(key, name, REG_SZ, stringValue(text));
-    RegCloseKey(key);
+    const QRect normal =
+        windowState() == Qt::WindowNoState || m_normalPlace.isNull() ? QRect(pos(), size()) : m_normalPlace;
+    storeWindowSettings(windowSettingsToStore(pixelsToTwips(normal.width()), pixelsToTwips(normal.height()),
+                                              m_timer1->interval(), colorNumber(m_surface->backColor()),
+                                              pixelsToTwips(normal.y()), pixelsToTwips(normal.x()), CurrentFolder()));
 }
 
 void Form1::Form_Unload()
 {
-    if (Program::exists())
-        Program::current().unloadAllWindows();
     RemoveMinSizeHook(*this);
+    UnloadAllWindows(this);
 }
 
 } // namespace tervolo

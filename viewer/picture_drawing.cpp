@@ -1,6 +1,6 @@
 #include "viewer/picture_drawing.h"
 
-#include "platform/picture.h"
+#include "platform/picture/picture.h"
 
 #include <QPainter>
 

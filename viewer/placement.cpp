@@ -1,6 +1,6 @@
 #include "viewer/placement.h"
 
-#include "platform/numbers.h"
+#include "libs/runtime/numbers.h"
 
 namespace tervolo {
 namespace {
@@ -40,8 +40,8 @@ Placement fit(const QSizeF &pic, const ViewGeometry &view)
         p = finish(QRectF(centre - pic.width() / 2, SH / 2 - pic.height() / 2, pic.width(), pic.height()), 1);
         p.zoomText = QStringLiteral("100%");
     } else {
-        p = finish(QRectF(centre - pic.width() / (2 * ratio), SH / 2 - pic.height() / (2 * ratio),
-                          pic.width() / ratio, pic.height() / ratio),
+        p = finish(QRectF(centre - pic.width() / (2 * ratio), SH / 2 - pic.height() / (2 * ratio), pic.width() / ratio,
+                          pic.height() / ratio),
                    1 / ratio);
         p.zoomText = QString::number(qint64(100 / ratio)) + QLatin1Char('%');
     }
@@ -72,8 +72,7 @@ std::optional<Placement> placePicture(int zoomLevel, const QSizeF &picture, cons
         return std::nullopt;
     const double w = picture.width() * scale;
     const double h = picture.height() * scale;
-    Placement p = finish(
-        QRectF(view.surface.width() / 2 - w / 2, view.surface.height() / 2 - h / 2, w, h), scale);
+    Placement p = finish(QRectF(view.surface.width() / 2 - w / 2, view.surface.height() / 2 - h / 2, w, h), scale);
     if (zoomLevel == 1)
         p.zoomText = QStringLiteral("100%");
     return p;

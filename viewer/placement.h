@@ -14,17 +14,17 @@ namespace tervolo {
 // panel text. One function serves the main window, its frame and the
 // animation frames of GIFs.
 struct Placement {
-    QRectF exact;         // destination as computed
-    QRect whole;          // each value made whole (halves to even)
-    QRectF frame;         // left/top - 3, width/height + 7
+    QRectF exact; // destination as computed
+    QRect whole;  // each value made whole (halves to even)
+    QRectF frame; // left/top - 3, width/height + 7
     double displayScale = 1;
-    double fitRatio = 0;  // the fit level's shrink factor (level 4 only)
+    double fitRatio = 0;             // the fit level's shrink factor (level 4 only)
     std::optional<QString> zoomText; // panel 5, when the level writes it
 };
 
 struct ViewGeometry {
-    QSizeF surface;          // SW x SH: the whole client area
-    double listWidth = 0;    // F
+    QSizeF surface;             // SW x SH: the whole client area
+    double listWidth = 0;       // F
     double toolbarHeight = 0;   // TB
     double statusBarHeight = 0; // SB
 };

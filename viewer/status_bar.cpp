@@ -110,10 +110,7 @@ void PanelStatusBar::setPanelPicture(int panel, const QPixmap &picture)
     m_icon->setPixmap(picture);
 }
 
-QPixmap PanelStatusBar::panelPicture(int panel) const
-{
-    return panel == 3 ? m_picture : QPixmap();
-}
+QPixmap PanelStatusBar::panelPicture(int panel) const { return panel == 3 ? m_picture : QPixmap(); }
 
 void PanelStatusBar::setSimple(bool simple)
 {

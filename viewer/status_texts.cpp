@@ -1,6 +1,6 @@
 #include "viewer/status_texts.h"
 
-#include "platform/numbers.h"
+#include "libs/runtime/numbers.h"
 
 namespace tervolo {
 

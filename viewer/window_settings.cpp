@@ -1,6 +1,6 @@
 #include "viewer/window_settings.h"
 
-#include "platform/numbers.h"
+#include "libs/runtime/numbers.h"
 
 #include <cmath>
 #include <limits>
@@ -63,10 +63,7 @@ std::pair<double, double> placeOnScreen(double leftTwips, double topTwips, const
     return {leftOk ? leftTwips : 0.0, topOk ? topTwips : 0.0};
 }
 
-QString singleText(double value)
-{
-    return QString::number(double(float(value)), 'g', 7);
-}
+QString singleText(double value) { return QString::number(double(float(value)), 'g', 7); }
 
 std::vector<std::pair<QString, QString>> windowSettingsToStore(double width, double height, int slideInterval,
                                                                quint32 backColor, double top, double left,

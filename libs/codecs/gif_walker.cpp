@@ -13,7 +13,7 @@ constexpr std::uint8_t GraphicControlLabel = 0xF9;
 constexpr std::uint8_t PlainTextLabel = 0x01;
 constexpr std::uint8_t ColourTableFlag = 0x80;
 constexpr std::uint8_t InterlaceFlag = 0x40;
-constexpr std::uint8_t MaxLzwCodeSize = 11;  // codes never exceed 12 bits
+constexpr std::uint8_t MaxLzwCodeSize = 11; // codes never exceed 12 bits
 
 // Thrown past every block parser when the data ends inside a block.
 struct EndOfData {};
@@ -57,15 +57,9 @@ private:
 };
 
 // A colour table follows its descriptor when the flag is set; 2^(n+1) RGB entries.
-int colourCount(std::uint8_t packed)
-{
-    return (packed & ColourTableFlag) ? 2 << (packed & 0x07) : 0;
-}
+int colourCount(std::uint8_t packed) { return (packed & ColourTableFlag) ? 2 << (packed & 0x07) : 0; }
 
-void skipColourTable(Cursor &in, int count)
-{
-    in.take(std::size_t(count) * 3);
-}
+void skipColourTable(Cursor &in, int count) { in.take(std::size_t(count) * 3); }
 
 void skipSubBlocks(Cursor &in)
 {
@@ -144,7 +138,7 @@ bool readHeader(Cursor &in, GifScreen &screen)
         screen.height = in.word();
         const std::uint8_t packed = in.byte();
         screen.backgroundIndex = in.byte();
-        in.byte();  // pixel aspect ratio
+        in.byte(); // pixel aspect ratio
         screen.globalColourCount = colourCount(packed);
     } catch (const EndOfData &) {
         return false;
@@ -157,11 +151,8 @@ GifWalkStatus walkBlocks(Cursor &in, const GifWalkLimits &limits, std::vector<Gi
     GraphicControl pending;
     while (!in.atEnd()) {
         switch (in.byte()) {
-        case Trailer:
-            return GifWalkStatus::Complete;
-        case ExtensionIntroducer:
-            readExtension(in, pending);
-            break;
+        case Trailer: return GifWalkStatus::Complete;
+        case ExtensionIntroducer: readExtension(in, pending); break;
         case ImageSeparator: {
             // Parsed in full before the limit is checked, so a cut last
             // image reports Truncated rather than TooManyFrames.
@@ -172,8 +163,7 @@ GifWalkStatus walkBlocks(Cursor &in, const GifWalkLimits &limits, std::vector<Gi
             pending = {};
             break;
         }
-        default:
-            return GifWalkStatus::Malformed;
+        default: return GifWalkStatus::Malformed;
         }
     }
     return GifWalkStatus::MissingTrailer;
@@ -181,10 +171,7 @@ GifWalkStatus walkBlocks(Cursor &in, const GifWalkLimits &limits, std::vector<Gi
 
 } // namespace
 
-std::int32_t gifDelayMs(std::uint16_t hundredths)
-{
-    return hundredths == 0 ? 100 : std::int32_t(hundredths) * 10;
-}
+std::int32_t gifDelayMs(std::uint16_t hundredths) { return hundredths == 0 ? 100 : std::int32_t(hundredths) * 10; }
 
 GifWalk walkGif(std::span<const std::uint8_t> data, const GifWalkLimits &limits)
 {

@@ -26,25 +26,25 @@ struct GifFrameInfo {
     int width = 0;
     int height = 0;
     GifDisposal disposal = GifDisposal::Unspecified;
-    int transparentIndex = -1;  // -1: no transparent colour
+    int transparentIndex = -1; // -1: no transparent colour
     bool interlaced = false;
-    int localColourCount = 0;   // 0: the frame uses the global colour table
+    int localColourCount = 0; // 0: the frame uses the global colour table
 };
 
 struct GifScreen {
     int width = 0;
     int height = 0;
-    int globalColourCount = 0;  // 0: no global colour table
+    int globalColourCount = 0; // 0: no global colour table
     int backgroundIndex = 0;
 };
 
 enum class GifWalkStatus {
-    Complete,        // ended by the trailer
-    MissingTrailer,  // the data ended between two blocks
-    Truncated,       // the data ended inside a block
-    Malformed,       // a byte that begins no block, or a block that breaks its own rules
-    TooManyFrames,   // more images than the limit allows
-    NotGif,          // no GIF signature or no whole logical screen descriptor
+    Complete,       // ended by the trailer
+    MissingTrailer, // the data ended between two blocks
+    Truncated,      // the data ended inside a block
+    Malformed,      // a byte that begins no block, or a block that breaks its own rules
+    TooManyFrames,  // more images than the limit allows
+    NotGif,         // no GIF signature or no whole logical screen descriptor
 };
 
 struct GifWalkLimits {

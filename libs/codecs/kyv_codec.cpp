@@ -7,10 +7,7 @@ namespace {
 
 constexpr char Signature[] = "kyv";
 
-bool hasSignature(QByteArrayView file)
-{
-    return file.size() >= 4 && std::memcmp(file.data() + 1, Signature, 3) == 0;
-}
+bool hasSignature(QByteArrayView file) { return file.size() >= 4 && std::memcmp(file.data() + 1, Signature, 3) == 0; }
 
 // memcpy with a count of 0 still wants valid pointers; empty views may have none.
 void copyBytes(char *to, const char *from, qsizetype count)
@@ -19,10 +16,7 @@ void copyBytes(char *to, const char *from, qsizetype count)
         std::memcpy(to, from, size_t(count));
 }
 
-bool isAsciiAlphanumeric(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool isAsciiAlphanumeric(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 QByteArray encodePassword(QByteArrayView password)
 {
@@ -158,8 +152,7 @@ Rekeyed changePassword(QByteArrayView file, QByteArrayView newPassword)
         return {RekeyFault::PasswordNotStorable, {}};
     const QByteArrayView stored = file.sliced(header.length);
     QByteArray rekeyed = withHeader(header.extension, newPassword, stored.size());
-    copyBytes(rekeyed.data() + FixedHeaderLength + newPassword.size(), stored.data(),
-              stored.size());
+    copyBytes(rekeyed.data() + FixedHeaderLength + newPassword.size(), stored.data(), stored.size());
     return {RekeyFault::Ok, rekeyed};
 }
 

@@ -43,9 +43,9 @@ enum class HeaderFault {
 
 struct Header {
     HeaderFault fault = HeaderFault::Ok;
-    qsizetype length = 0;    // H: where the stored picture starts
-    QByteArray extension;    // three ASCII letters or digits
-    QByteArray password;     // decoded, Windows-1252
+    qsizetype length = 0; // H: where the stored picture starts
+    QByteArray extension; // three ASCII letters or digits
+    QByteArray password;  // decoded, Windows-1252
 
     bool isContainer() const { return fault == HeaderFault::Ok; }
 };

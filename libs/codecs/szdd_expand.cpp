@@ -62,8 +62,7 @@ LzError decode(const unsigned char *in, const unsigned char *end, char *out, qin
 
 bool hasSignature(QByteArrayView file)
 {
-    return file.size() >= qsizetype(sizeof Signature)
-           && std::memcmp(file.data(), Signature, sizeof Signature) == 0;
+    return file.size() >= qsizetype(sizeof Signature) && std::memcmp(file.data(), Signature, sizeof Signature) == 0;
 }
 
 std::optional<Header> readHeader(QByteArrayView file)

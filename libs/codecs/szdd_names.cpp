@@ -28,10 +28,7 @@ qsizetype extensionDot(const QString &fileName) { return fileName.lastIndexOf(QL
 
 } // namespace
 
-bool isStorableCharacter(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool isStorableCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::optional<CompressedName> compressedName(const QString &fileName)
 {
@@ -48,8 +45,7 @@ ExpandedName expandedName(const QString &fileName, QByteArrayView head)
 {
     QString name = fileName;
     const qsizetype dot = extensionDot(name);
-    if (hasSignature(head) && dot >= 0 && name.endsWith(QLatin1Char('_'))
-        && dot < name.size() - 1) {
+    if (hasSignature(head) && dot >= 0 && name.endsWith(QLatin1Char('_')) && dot < name.size() - 1) {
         const char stored = head.size() > 9 ? head[9] : 0;
         name.chop(1);
         if (isStorableCharacter(stored))

@@ -45,8 +45,9 @@ bool isPlainRgb(const uchar *p, qsizetype infoSize, int bits, quint32 compressio
         return true;
     if (masks + 12 > size)
         return false;
-    return qFromLittleEndian<quint32>(p + masks) == 0x00FF0000 && qFromLittleEndian<quint32>(p + masks + 4) == 0x0000FF00
-           && qFromLittleEndian<quint32>(p + masks + 8) == 0x000000FF;
+    return qFromLittleEndian<quint32>(p + masks) == 0x00FF0000
+        && qFromLittleEndian<quint32>(p + masks + 4) == 0x0000FF00
+        && qFromLittleEndian<quint32>(p + masks + 8) == 0x000000FF;
 }
 
 Parsed parse(QByteArrayView bytes, qint64 maxPixels)
@@ -202,7 +203,7 @@ QImage convertReduced(QByteArrayView bytes, const Layout &layout, int k)
         for (int i = 0; i < rows; ++i)
             addRow(sourceRow(bytes, layout, oy * k + i), columnSums.data(), rowBytes);
         finishRow(columnSums.data(), reinterpret_cast<quint32 *>(image.scanLine(oy)), layout.width, k,
-             reciprocal(quint64(rows) * k), reciprocal(quint64(rows) * lastColumn));
+                  reciprocal(quint64(rows) * k), reciprocal(quint64(rows) * lastColumn));
     }
     return image;
 }

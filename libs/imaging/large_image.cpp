@@ -65,8 +65,8 @@ QImage allocateImage(QSize size, QImage::Format format)
         ::munmap(address, rounded);
         return {};
     }
-    return QImage(static_cast<uchar *>(address), size.width(), size.height(), qsizetype(bytesPerLine), format,
-                  unmap, mapping);
+    return QImage(static_cast<uchar *>(address), size.width(), size.height(), qsizetype(bytesPerLine), format, unmap,
+                  mapping);
 }
 
 } // namespace tervolo::imaging

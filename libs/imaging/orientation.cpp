@@ -43,22 +43,14 @@ QImage quarterTurn(const QImage &source, int orientation)
 QImage applyOrientation(QImage image, int orientation)
 {
     switch (orientation) {
-    case 2:
-        image.mirror(true, false);
-        return image;
-    case 3:
-        image.mirror(true, true);
-        return image;
-    case 4:
-        image.mirror(false, true);
-        return image;
+    case 2: image.mirror(true, false); return image;
+    case 3: image.mirror(true, true); return image;
+    case 4: image.mirror(false, true); return image;
     case 5:
     case 6:
     case 7:
-    case 8:
-        return quarterTurn(image, orientation);
-    default:
-        return image;
+    case 8: return quarterTurn(image, orientation);
+    default: return image;
     }
 }
 

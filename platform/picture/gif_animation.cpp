@@ -1,6 +1,6 @@
 #include "platform/picture/gif_animation.h"
 
-#include "platform/picture_loader.h"
+#include "platform/picture/picture_loader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -47,8 +47,7 @@ QByteArray readSmallFile(const QString &path)
 // the first picture.
 QImage drawableFormat(QImage image)
 {
-    const QImage::Format fast =
-        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    const QImage::Format fast = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (image.format() != fast)
         image.convertTo(fast);
     return image;
@@ -65,21 +64,14 @@ std::unique_ptr<GifAnimation> GifAnimation::fromBytes(const QByteArray &bytes, q
 }
 
 GifAnimation::GifAnimation(const QByteArray &bytes, const GifWalk &walk, qint64 frameBudget)
-    : m_bytes(bytes),
-      m_screen(walk.screen.width, walk.screen.height),
-      m_frames(walk.frames),
-      m_held(walk.frames.size()),
-      m_budget(frameBudget),
-      m_firstBroken(int(walk.frames.size()))
+    : m_bytes(bytes), m_screen(walk.screen.width, walk.screen.height), m_frames(walk.frames),
+      m_held(walk.frames.size()), m_budget(frameBudget), m_firstBroken(int(walk.frames.size()))
 {
 }
 
 GifAnimation::~GifAnimation() = default;
 
-int GifAnimation::delay(int index) const
-{
-    return info(index).delayMs;
-}
+int GifAnimation::delay(int index) const { return info(index).delayMs; }
 
 QList<int> GifAnimation::delays() const
 {
@@ -139,8 +131,7 @@ void GifAnimation::keep(int index, const QImage &image)
     m_heldBytes += image.sizeInBytes();
 }
 
-std::unique_ptr<GifAnimation> openGifAnimation(int animateGifSwitch, const QByteArray &fileBytes,
-                                               qint64 frameBudget)
+std::unique_ptr<GifAnimation> openGifAnimation(int animateGifSwitch, const QByteArray &fileBytes, qint64 frameBudget)
 {
     if (animateGifSwitch != 1)
         return nullptr;

@@ -29,8 +29,7 @@ class GifAnimation {
 public:
     // Null unless the bytes are a GIF of at least two complete frames whose
     // logical screen the picture loader would accept.
-    static std::unique_ptr<GifAnimation> fromBytes(const QByteArray &bytes,
-                                                   qint64 frameBudget = DefaultGifFrameBudget);
+    static std::unique_ptr<GifAnimation> fromBytes(const QByteArray &bytes, qint64 frameBudget = DefaultGifFrameBudget);
     ~GifAnimation();
 
     int frameCount() const { return int(m_frames.size()); }
@@ -60,8 +59,8 @@ private:
     qint64 m_heldBytes = 0;
     std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QImageReader> m_reader;
-    int m_nextDecoded = 0;  // the frame the decoder delivers next
-    int m_firstBroken;      // frames from here on failed to decode
+    int m_nextDecoded = 0; // the frame the decoder delivers next
+    int m_firstBroken;     // frames from here on failed to decode
 };
 
 // The animation for a file that was just loaded: only with the switch at 1

@@ -13,7 +13,7 @@ class GifPlayback {
 public:
     struct Step {
         int frame;
-        int interval;  // milliseconds until the next tick
+        int interval; // milliseconds until the next tick
         bool operator==(const Step &) const = default;
     };
 

@@ -3,20 +3,11 @@
 namespace tervolo {
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
-}
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); }
 
-bool isFileCode(QChar code)
-{
-    return QStringLiteral("fFuU").contains(code);
-}
+bool isFileCode(QChar code) { return QStringLiteral("fFuU").contains(code); }
 
-bool isDeprecatedCode(QChar code)
-{
-    return QStringLiteral("dDnNvm").contains(code);
-}
+bool isDeprecatedCode(QChar code) { return QStringLiteral("dDnNvm").contains(code); }
 
 // Splits Exec into words. Field codes are expanded only outside quotes, so
 // nothing that the file or a quoted argument holds is ever read as a code.

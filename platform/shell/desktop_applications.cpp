@@ -1,6 +1,6 @@
 #include "platform/shell/desktop_applications.h"
 
-#include "platform/folders.h"
+#include "libs/settings/folders.h"
 #include "platform/shell/command_lines.h"
 #include "platform/shell/desktop_entry.h"
 #include "platform/shell/mimeapps_list.h"
@@ -36,15 +36,13 @@ QString resolveProgram(const QString &program)
 
 // nullopt for an entry that exists but must not be used; it still hides
 // entries of the same id in weaker folders.
-std::optional<DesktopApplication> application(const QString &id, const QString &path,
-                                              const QString &localeName)
+std::optional<DesktopApplication> application(const QString &id, const QString &path, const QString &localeName)
 {
     const std::optional<DesktopEntry> entry = DesktopEntry::read(path);
     if (!entry || entry->value(QStringLiteral("Type")) != QLatin1String("Application")
         || entry->isTrue(QStringLiteral("Hidden")) || entry->value(QStringLiteral("Exec")).isEmpty())
         return std::nullopt;
-    if (entry->contains(QStringLiteral("TryExec"))
-        && resolveProgram(entry->value(QStringLiteral("TryExec"))).isEmpty())
+    if (entry->contains(QStringLiteral("TryExec")) && resolveProgram(entry->value(QStringLiteral("TryExec"))).isEmpty())
         return std::nullopt;
     DesktopApplication app;
     app.id = id;

@@ -1,7 +1,7 @@
 #include "platform/shell/desktop_associations.h"
 
-#include "platform/folders.h"
-#include "platform/safe_file.h"
+#include "libs/settings/folders.h"
+#include "libs/settings/safe_file.h"
 #include "platform/shell/desktop_entry.h"
 #include "platform/shell/mimeapps_list.h"
 #include "platform/shell/program_runner.h"
@@ -101,8 +101,8 @@ QList<MimeDefault> desktopDefaults(const QList<AssociationRow> &rows)
         const QString type = desktopMimeType(row.extension);
         if (type.isEmpty())
             continue;
-        const auto known = std::find_if(defaults.begin(), defaults.end(),
-                                        [&](const MimeDefault &d) { return d.mimeType == type; });
+        const auto known =
+            std::find_if(defaults.begin(), defaults.end(), [&](const MimeDefault &d) { return d.mimeType == type; });
         if (known == defaults.end())
             defaults.append({type, row.ticked});
         else
@@ -133,17 +133,16 @@ QByteArray associationDesktopEntry(const QString &programPath)
 
 QByteArray containerMimePackage()
 {
-    return QByteArrayLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"application/x-tervolo-kyv\">\n"
-        "    <comment>Tervolo picture container</comment>\n"
-        "    <glob pattern=\"*.kyv\"/>\n"
-        "    <magic priority=\"50\">\n"
-        "      <match type=\"string\" offset=\"0\" value=\"kyv\"/>\n"
-        "    </magic>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n");
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                             "  <mime-type type=\"application/x-tervolo-kyv\">\n"
+                             "    <comment>Tervolo picture container</comment>\n"
+                             "    <glob pattern=\"*.kyv\"/>\n"
+                             "    <magic priority=\"50\">\n"
+                             "      <match type=\"string\" offset=\"0\" value=\"kyv\"/>\n"
+                             "    </magic>\n"
+                             "  </mime-type>\n"
+                             "</mime-info>\n");
 }
 
 QStringList DesktopAssociationMirror::apply(const QList<AssociationRow> &rows, const QString &programPath)
@@ -156,8 +155,8 @@ QStringList DesktopAssociationMirror::apply(const QList<AssociationRow> &rows, c
         if (d.mimeType != containerType)
             continue;
         const bool existed = QFileInfo::exists(mimePackagePath());
-        appendProblem(problems, d.ours ? writeFile(mimePackagePath(), containerMimePackage())
-                                       : removeFile(mimePackagePath()));
+        appendProblem(problems,
+                      d.ours ? writeFile(mimePackagePath(), containerMimePackage()) : removeFile(mimePackagePath()));
         packageChanged = d.ours || existed;
     }
 
@@ -182,8 +181,9 @@ QStringList DesktopAssociationMirror::apply(const QList<AssociationRow> &rows, c
     // these rows did not cover.
     const bool wanted = list.namesDefault(associationDesktopId());
     const bool hadEntry = QFileInfo::exists(desktopFilePath());
-    appendProblem(problems, wanted ? writeFile(desktopFilePath(), associationDesktopEntry(programPath))
-                                   : removeFile(desktopFilePath()));
+    appendProblem(problems,
+                  wanted ? writeFile(desktopFilePath(), associationDesktopEntry(programPath))
+                         : removeFile(desktopFilePath()));
 
     if (packageChanged)
         refreshDatabase(m_runner, QStringLiteral("update-mime-database"), dataHome() + QStringLiteral("/mime"),

@@ -71,10 +71,7 @@ std::optional<DesktopEntry> DesktopEntry::read(const QString &path)
     return parse(bytes);
 }
 
-QString DesktopEntry::value(const QString &key) const
-{
-    return unescapeDesktopString(m_values.value(key));
-}
+QString DesktopEntry::value(const QString &key) const { return unescapeDesktopString(m_values.value(key)); }
 
 QString DesktopEntry::localeValue(const QString &key, const QString &localeName) const
 {

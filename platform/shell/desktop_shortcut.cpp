@@ -1,6 +1,6 @@
 #include "platform/shell/desktop_shortcut.h"
 
-#include "platform/safe_file.h"
+#include "libs/settings/safe_file.h"
 #include "platform/shell/command_lines.h"
 #include "platform/shell/desktop_entry.h"
 
@@ -13,9 +13,8 @@ namespace tervolo {
 namespace {
 
 constexpr QFileDevice::Permissions shortcutMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                  | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                                  | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                                                  | QFileDevice::ExeOther;
+    | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+    | QFileDevice::ExeOther;
 
 } // namespace
 

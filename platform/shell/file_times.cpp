@@ -33,8 +33,9 @@ QString timeOfDayFormat(const QLocale &locale)
 std::optional<FileTimes> readFileTimes(const QString &path)
 {
     struct statx info {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_STATX_SYNC_AS_STAT,
-                STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME,
+                &info)
+        != 0)
         return std::nullopt;
     FileTimes times;
     if (info.stx_mask & STATX_BTIME)
@@ -49,9 +50,9 @@ QString formatFileTime(const QDateTime &instant, const QLocale &locale, const QT
     const QDateTime local = instant.toTimeZone(zone);
     const QDate date = local.date();
     QString text = locale.dayName(date.dayOfWeek(), QLocale::LongFormat) + QStringLiteral(", ")
-                   + locale.monthName(date.month(), QLocale::LongFormat) + QLatin1Char(' ')
-                   + QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')) + QLatin1Char(',')
-                   + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+        + locale.monthName(date.month(), QLocale::LongFormat) + QLatin1Char(' ')
+        + QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')) + QLatin1Char(',')
+        + QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
     const QTime time = local.time();
     const QString timeText = locale.toString(QTime(time.hour(), time.minute(), time.second()), timeOfDayFormat(locale));
     // Newer locale data puts a narrow no-break space before "AM".

@@ -22,10 +22,7 @@ QString ProgramRun::failure(const QString &program) const
     return text;
 }
 
-QString SystemProgramRunner::find(const QString &name) const
-{
-    return QStandardPaths::findExecutable(name);
-}
+QString SystemProgramRunner::find(const QString &name) const { return QStandardPaths::findExecutable(name); }
 
 ProgramRun SystemProgramRunner::run(const QString &program, const QStringList &arguments)
 {

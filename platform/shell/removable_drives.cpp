@@ -59,9 +59,8 @@ QList<Volume> SystemDrives::volumes() const
     QList<Volume> volumes = m_mounts();
     for (Volume &volume : volumes)
         volume.removable = isRemovableDevice(volume.device);
-    std::stable_sort(volumes.begin(), volumes.end(), [](const Volume &a, const Volume &b) {
-        return comesBeforeInPathOrder(a.rootPath, b.rootPath);
-    });
+    std::stable_sort(volumes.begin(), volumes.end(),
+                     [](const Volume &a, const Volume &b) { return comesBeforeInPathOrder(a.rootPath, b.rootPath); });
     return volumes;
 }
 

@@ -20,10 +20,8 @@ GsettingsKeys gsettingsKeys(DesktopKind kind)
     switch (kind) {
     case DesktopKind::Cinnamon:
         return {QStringLiteral("org.cinnamon.desktop.background"), QStringLiteral("picture-uri"), true};
-    case DesktopKind::Mate:
-        return {QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"), false};
-    default:
-        return {QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-uri"), true};
+    case DesktopKind::Mate: return {QStringLiteral("org.mate.background"), QStringLiteral("picture-filename"), false};
+    default: return {QStringLiteral("org.gnome.desktop.background"), QStringLiteral("picture-uri"), true};
     }
 }
 
@@ -98,14 +96,10 @@ WallpaperResult DesktopWallpaperSetter::set(const QString &picturePath, Wallpape
     switch (kind) {
     case DesktopKind::Gnome:
     case DesktopKind::Cinnamon:
-    case DesktopKind::Mate:
-        return setWithGsettings(kind, path, placement);
-    case DesktopKind::Xfce:
-        return setWithXfconf(path, placement);
-    case DesktopKind::Kde:
-        return setWithPlasma(path, placement);
-    case DesktopKind::Unsupported:
-        break;
+    case DesktopKind::Mate: return setWithGsettings(kind, path, placement);
+    case DesktopKind::Xfce: return setWithXfconf(path, placement);
+    case DesktopKind::Kde: return setWithPlasma(path, placement);
+    case DesktopKind::Unsupported: break;
     }
     const QString name = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
     return failed(name.isEmpty()
@@ -121,8 +115,8 @@ WallpaperResult DesktopWallpaperSetter::setWithGsettings(DesktopKind kind, const
         return failed(gsettings.notInstalled());
     const GsettingsKeys keys = gsettingsKeys(kind);
     const QString picture = keys.pictureIsUri ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) : path;
-    const QString options = placement == WallpaperPlacement::Tiled ? QStringLiteral("wallpaper")
-                                                                   : QStringLiteral("centered");
+    const QString options =
+        placement == WallpaperPlacement::Tiled ? QStringLiteral("wallpaper") : QStringLiteral("centered");
     QStringList pictureKeys{keys.pictureKey};
     if (kind == DesktopKind::Gnome) {
         // The dark style shows its own picture where the schema has one.
@@ -132,8 +126,8 @@ WallpaperResult DesktopWallpaperSetter::setWithGsettings(DesktopKind kind, const
         if (listed.output.split(QLatin1Char('\n')).contains(QStringLiteral("picture-uri-dark")))
             pictureKeys.append(QStringLiteral("picture-uri-dark"));
     }
-    QList<QStringList> commands{{QStringLiteral("set"), keys.schema, QStringLiteral("picture-options"),
-                                 gvariantString(options)}};
+    QList<QStringList> commands{
+        {QStringLiteral("set"), keys.schema, QStringLiteral("picture-options"), gvariantString(options)}};
     for (const QString &key : pictureKeys)
         commands.append({QStringLiteral("set"), keys.schema, key, gvariantString(picture)});
     return gsettings.runAll(commands);
@@ -161,13 +155,14 @@ WallpaperResult DesktopWallpaperSetter::setWithXfconf(const QString &path, Wallp
     // xfdesktop's image styles: 1 centred, 2 tiled.
     const QString style = placement == WallpaperPlacement::Tiled ? QStringLiteral("2") : QStringLiteral("1");
     const auto setProperty = [&](const QString &property, const QString &type, const QString &value) {
-        return QStringList{QStringLiteral("--channel"), channel, QStringLiteral("--property"), property,
-                           QStringLiteral("--create"), QStringLiteral("--type"), type, QStringLiteral("--set"), value};
+        return QStringList{
+            QStringLiteral("--channel"), channel, QStringLiteral("--property"), property, QStringLiteral("--create"),
+            QStringLiteral("--type"),    type,    QStringLiteral("--set"),      value};
     };
     QList<QStringList> commands;
     for (const QString &image : images) {
-        commands.append(setProperty(image.chopped(imageKey.size()) + QStringLiteral("image-style"),
-                                    QStringLiteral("int"), style));
+        commands.append(
+            setProperty(image.chopped(imageKey.size()) + QStringLiteral("image-style"), QStringLiteral("int"), style));
         commands.append(setProperty(image, QStringLiteral("string"), path));
     }
     return xfconf.runAll(commands);

@@ -1,6 +1,6 @@
 #include "platform/shell/xdg_paths.h"
 
-#include "platform/folders.h"
+#include "libs/settings/folders.h"
 
 #include <QDir>
 
@@ -27,10 +27,7 @@ QStringList dataDirs()
     return searchPath("XDG_DATA_DIRS", {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")});
 }
 
-QStringList configDirs()
-{
-    return searchPath("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")});
-}
+QStringList configDirs() { return searchPath("XDG_CONFIG_DIRS", {QStringLiteral("/etc/xdg")}); }
 
 QStringList applicationFolders()
 {

@@ -26,24 +26,22 @@ struct Expected {
 
 // Image list numbers 1 to 23, in order.
 const char *const ToolbarNames[] = {
-    "01-screen-saver", "02-open",           "03-previous",  "04-next",         "05-slide-show",
-    "06-zoom-in",      "07-actual-size",    "08-zoom-out",  "09-image-list",   "10-copy-to-clipboard",
-    "11-copy-to",      "12-copy-to-floppy", "13-full-screen", "14-delete",     "15-rename",
-    "16-thumbnails",   "17-refresh",        "18-reload",    "19-print",        "20-help-topic",
+    "01-screen-saver", "02-open",           "03-previous",      "04-next",       "05-slide-show",
+    "06-zoom-in",      "07-actual-size",    "08-zoom-out",      "09-image-list", "10-copy-to-clipboard",
+    "11-copy-to",      "12-copy-to-floppy", "13-full-screen",   "14-delete",     "15-rename",
+    "16-thumbnails",   "17-refresh",        "18-reload",        "19-print",      "20-help-topic",
     "21-page-setup",   "22-close",          "23-print-preview",
 };
 
 // Menu bitmap numbers of the small set and the print preview's.
 const char *const MenuNames[] = {
-    "102-open",      "103-print",       "104-copy",       "105-copy-to",  "106-copy-to-floppy",
-    "107-thumbnails", "108-image-list", "109-full-screen", "110-screen-saver", "111-refresh",
-    "112-reload",    "113-zoom-in",     "114-zoom-out",   "115-zoom-normal", "116-slide-show",
-    "117-next",      "118-previous",    "119-help-topic", "120-rename",   "121-delete",
-    "201-print-preview",
+    "102-open",       "103-print",       "104-copy",          "105-copy-to", "106-copy-to-floppy", "107-thumbnails",
+    "108-image-list", "109-full-screen", "110-screen-saver",  "111-refresh", "112-reload",         "113-zoom-in",
+    "114-zoom-out",   "115-zoom-normal", "116-slide-show",    "117-next",    "118-previous",       "119-help-topic",
+    "120-rename",     "121-delete",      "201-print-preview",
 };
 
-const char *const DocumentNames[] = {"28-bmp", "29-gif", "30-jpg", "31-wmf",
-                                     "32-emf", "33-kyv", "34-jpe"};
+const char *const DocumentNames[] = {"28-bmp", "29-gif", "30-jpg", "31-wmf", "32-emf", "33-kyv", "34-jpe"};
 
 std::vector<Expected> expectedPictures()
 {
@@ -73,12 +71,10 @@ std::vector<Expected> expectedPictures()
     }
     for (int side : {13, 16, 25})
         for (const char *name : MenuNames)
-            all.push_back({QStringLiteral("menu/%1/%2.png").arg(side).arg(QLatin1String(name)),
-                           {side, side}, T});
+            all.push_back({QStringLiteral("menu/%1/%2.png").arg(side).arg(QLatin1String(name)), {side, side}, T});
     for (int side : {16, 32})
         for (const char *name : DocumentNames)
-            all.push_back({QStringLiteral("documents/%1/%2.png").arg(side).arg(QLatin1String(name)),
-                           {side, side}, T});
+            all.push_back({QStringLiteral("documents/%1/%2.png").arg(side).arg(QLatin1String(name)), {side, side}, T});
     return all;
 }
 

@@ -1,9 +1,9 @@
 #include "core/dialog_routines.h"
 #include "core/min_size_hook.h"
 #include "core/shell_routines.h"
-#include "platform/file_list_box.h"
-#include "platform/folder_list_box.h"
-#include "platform/animated_rectangle.h"
+#include "platform/forms/animated_rectangle.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/folder_list_box.h"
 
 #include "support/program_fixture.h"
 #include "support/test_environment.h"
@@ -17,7 +17,8 @@
 namespace tervolo {
 namespace {
 
-const QString InvalidCharacters = QStringLiteral("A file name can't contain any of the following characters:\n\\/:*?''<>|");
+const QString InvalidCharacters =
+    QStringLiteral("A file name can't contain any of the following characters:\n\\/:*?''<>|");
 
 TEST(ValidateName, RefusesTheCharactersAFileNameCannotHold)
 {
@@ -49,11 +50,13 @@ TEST_F(NewFolder, AsksAgainUntilTheNameIsNewAndValid)
     test::writeFile(folder.filePath(QStringLiteral("file")), "x");
     const QString title = QStringLiteral("Create new folder");
     prompts.expectInput(prompt(folder.path()), title, QString(), QStringLiteral("taken"))
-        .expectMessage(QStringLiteral("A folder with name you specified already exists. Specify a different folder name."),
-                       vbCritical, QStringLiteral("Error creating folder"))
+        .expectMessage(
+            QStringLiteral("A folder with name you specified already exists. Specify a different folder name."),
+            vbCritical, QStringLiteral("Error creating folder"))
         .expectInput(prompt(folder.path()), title, QStringLiteral("taken"), QStringLiteral("file"))
-        .expectMessage(QStringLiteral("A folder with name you specified already exists. Specify a different folder name."),
-                       vbCritical, QStringLiteral("Error creating folder"))
+        .expectMessage(
+            QStringLiteral("A folder with name you specified already exists. Specify a different folder name."),
+            vbCritical, QStringLiteral("Error creating folder"))
         .expectInput(prompt(folder.path()), title, QStringLiteral("file"), QStringLiteral("bad:name"))
         .expectMessage(QStringLiteral("A folder name can't contain any of the following characters:\n\\/:*?''<>|"),
                        vbCritical, QStringLiteral("Invalid character"))
@@ -106,8 +109,9 @@ TEST(ListToolTip, NamesTheEntryUnderThePointer)
 TEST(LoadError, IsReportedOnceAndTheWindowIsGone)
 {
     test::ScriptedPrompts prompts;
-    prompts.expectMessage(QStringLiteral("Out of memory. Close one or more program and try again."), vbCritical,
-                          QStringLiteral("Out of memory"))
+    prompts
+        .expectMessage(QStringLiteral("Out of memory. Close one or more program and try again."), vbCritical,
+                       QStringLiteral("Out of memory"))
         .expectMessage(QStringLiteral("Path not found"), vbCritical, QStringLiteral("Error"));
     for (int number : {int(ErrOutOfMemory), int(ErrPathNotFound)}) {
         QPointer<QWidget> window = new QWidget;

@@ -23,15 +23,11 @@ QString readResource(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-QString resourcePathOf(const QString &page)
-{
-    return QStringLiteral(":/help/") + page.section(QLatin1Char('#'), 0, 0);
-}
+QString resourcePathOf(const QString &page) { return QStringLiteral(":/help/") + page.section(QLatin1Char('#'), 0, 0); }
 
 bool hasAnchor(const QString &html, const QString &anchor)
 {
-    const QString pattern = QStringLiteral("\\bname\\s*=\\s*\"%1\"")
-                                .arg(QRegularExpression::escape(anchor));
+    const QString pattern = QStringLiteral("\\bname\\s*=\\s*\"%1\"").arg(QRegularExpression::escape(anchor));
     return html.contains(QRegularExpression(pattern));
 }
 
@@ -93,18 +89,17 @@ TEST(HelpTopics, KeywordsFindTheirPagesWithoutRegardToCaseOrBlanks)
 
 TEST(HelpTopics, IndexLinesThatCannotBeUsedAreReportedAndSkipped)
 {
-    const QString text = QStringLiteral(
-        "# comment\r\n"
-        "\r\n"
-        "  Copy File = copy_file.html \r\n"
-        "zoom=viewing.html#zoom\n"
-        "no equals sign\n"
-        " = index.html\n"
-        "bad = ../secret.html\n"
-        "abs = /etc/passwd\n"
-        "ext = http://example.com/x.html\n"
-        "COPY FILE = other.html\n"
-        "empty =\n");
+    const QString text = QStringLiteral("# comment\r\n"
+                                        "\r\n"
+                                        "  Copy File = copy_file.html \r\n"
+                                        "zoom=viewing.html#zoom\n"
+                                        "no equals sign\n"
+                                        " = index.html\n"
+                                        "bad = ../secret.html\n"
+                                        "abs = /etc/passwd\n"
+                                        "ext = http://example.com/x.html\n"
+                                        "COPY FILE = other.html\n"
+                                        "empty =\n");
     const HelpKeywordIndex index = parseHelpKeywordIndex(text);
     EXPECT_EQ(index.pages.size(), 2);
     EXPECT_EQ(index.pages.value(QStringLiteral("copy file")), QStringLiteral("copy_file.html"));
@@ -120,8 +115,7 @@ TEST(HelpPages, EveryIndexedPageAndAnchorExists)
 {
     const HelpKeywordIndex index = parseHelpKeywordIndex(readResource(kHelpKeywordIndexPath));
     EXPECT_TRUE(index.problems.isEmpty()) << index.problems.join(QLatin1Char('\n')).toStdString();
-    for (const char *keyword : {"copy file", "printing", "set file association",
-                                "file decompression"})
+    for (const char *keyword : {"copy file", "printing", "set file association", "file decompression"})
         EXPECT_TRUE(index.pages.contains(QString::fromLatin1(keyword))) << keyword;
     for (auto it = index.pages.cbegin(); it != index.pages.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString() + " = " + it.value().toStdString());
@@ -183,10 +177,7 @@ QPushButton *button(const HelpWindow &window, const char *name)
     return window.findChild<QPushButton *>(QString::fromLatin1(name));
 }
 
-QLabel *note(const HelpWindow &window)
-{
-    return window.findChild<QLabel *>(QStringLiteral("helpNote"));
-}
+QLabel *note(const HelpWindow &window) { return window.findChild<QLabel *>(QStringLiteral("helpNote")); }
 
 TEST(HelpWindow, ShowsThePageOfAKeyword)
 {
@@ -284,15 +275,11 @@ TEST(HelpWindow, LinksOutOfTheHelpPagesAreNotFollowed)
     HelpWindow window;
     window.showTopic(QStringLiteral("printing"));
     QList<QUrl> handedOut;
-    QObject::connect(&window, &HelpWindow::externalLinkActivated,
-                     [&](const QUrl &url) { handedOut << url; });
+    QObject::connect(&window, &HelpWindow::externalLinkActivated, [&](const QUrl &url) { handedOut << url; });
     const QList<QUrl> links = {
-        QUrl(QStringLiteral("mailto:someone@example.com")),
-        QUrl(QStringLiteral("http://example.com/")),
-        QUrl(QStringLiteral("https://example.com/help.html")),
-        QUrl(QStringLiteral("file:///etc/passwd")),
-        QUrl(QStringLiteral("qrc:/other/page.html")),
-        QUrl(QStringLiteral("../other/page.html")),
+        QUrl(QStringLiteral("mailto:someone@example.com")),    QUrl(QStringLiteral("http://example.com/")),
+        QUrl(QStringLiteral("https://example.com/help.html")), QUrl(QStringLiteral("file:///etc/passwd")),
+        QUrl(QStringLiteral("qrc:/other/page.html")),          QUrl(QStringLiteral("../other/page.html")),
     };
     for (const QUrl &link : links)
         emit window.browser()->anchorClicked(link);
@@ -320,8 +307,7 @@ TEST(HelpWindow, OneSharedWindowIsReusedAndBroughtToTheFront)
 }
 
 // Remembers whether a window was last told that a modal window blocks it.
-class BlockWatcher : public QObject
-{
+class BlockWatcher : public QObject {
 public:
     bool blocked = false;
 

@@ -1,5 +1,5 @@
 #include "core/shell_routines.h"
-#include "platform/registry.h"
+#include "libs/settings/registry.h"
 
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
@@ -63,8 +63,10 @@ protected:
     void fakeOpener(int status)
     {
         const QString script = bin.filePath(QStringLiteral("xdg-open"));
-        test::writeFile(script, QByteArray("#!/bin/sh\necho \"$@\" > ") + QFile::encodeName(bin.filePath(QStringLiteral("seen")))
-                                    + "\nexit " + QByteArray::number(status) + "\n");
+        test::writeFile(script,
+                        QByteArray("#!/bin/sh\necho \"$@\" > ")
+                            + QFile::encodeName(bin.filePath(QStringLiteral("seen"))) + "\nexit "
+                            + QByteArray::number(status) + "\n");
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
     }
@@ -106,7 +108,8 @@ TEST_F(RunFileTest, AProgramGetsItsParameterAsOneArgument)
 {
     const QString program = bin.filePath(QStringLiteral("editor"));
     const QString seen = bin.filePath(QStringLiteral("args"));
-    test::writeFile(program, QByteArray("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > ") + QFile::encodeName(seen) + "\n");
+    test::writeFile(
+        program, QByteArray("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > ") + QFile::encodeName(seen) + "\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     RunFile(nullptr, program, QStringLiteral("/pics/my photo; rm -rf x.jpg"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile(seen).size() > 0; }, 5000));

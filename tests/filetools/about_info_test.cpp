@@ -1,6 +1,6 @@
 #include "filetools/about_info.h"
 
-#include "platform/registry.h"
+#include "libs/settings/registry.h"
 #include "platform/shell/user_information.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
@@ -44,16 +44,13 @@ private:
     QByteArray m_oldPath;
 };
 
-TEST(AboutInfo, VersionComesFromTheBuild)
-{
-    EXPECT_EQ(versionLabel(), QStringLiteral("Version: 6.0.0"));
-}
+TEST(AboutInfo, VersionComesFromTheBuild) { EXPECT_EQ(versionLabel(), QStringLiteral("Version: 6.0.0")); }
 
 TEST(AboutInfo, OwnerIsTheRegisteredOneElseTheUsersFullName)
 {
     EXPECT_EQ(registeredOwner(), userFullName());
-    setValue(QStringLiteral("SOFTWARE\\Microsoft\\windows nt\\CurrentVersion"), QStringLiteral("RegisteredOwner"), REG_SZ,
-             stringValue(QStringLiteral("Ada Example")));
+    setValue(QStringLiteral("SOFTWARE\\Microsoft\\windows nt\\CurrentVersion"), QStringLiteral("RegisteredOwner"),
+             REG_SZ, stringValue(QStringLiteral("Ada Example")));
     setValue(QStringLiteral("SOFTWARE\\Microsoft\\windows\\CurrentVersion"), QStringLiteral("RegisteredOwner"), REG_SZ,
              stringValue(QStringLiteral("Old Family")));
     EXPECT_EQ(registeredOwner(), QStringLiteral("Ada Example"));
@@ -104,7 +101,10 @@ TEST(AboutInfo, SystemInformationProgramIsLookedUpInTheRegistryThenOnPath)
         {"registered program, even a missing one", QStringLiteral("/opt/missing/msinfo"), tools.path(),
          QStringLiteral("/opt/missing/msinfo")},
         {"registered folder", {}, tools.path(), tools.filePath(QStringLiteral("MSINFO32.EXE"))},
-        {"registered folder without the program", {}, QStringLiteral("/opt/empty"), path.path(QStringLiteral("hardinfo"))},
+        {"registered folder without the program",
+         {},
+         QStringLiteral("/opt/empty"),
+         path.path(QStringLiteral("hardinfo"))},
     };
     for (const Case &c : cases) {
         RegDeleteKey(HKEY_LOCAL_MACHINE, msinfoKey);

@@ -1,6 +1,6 @@
 #include "filetools/association_rows.h"
 
-#include "platform/registry.h"
+#include "libs/settings/registry.h"
 #include "platform/shell/desktop_associations.h"
 #include "support/scripted_prompts.h"
 
@@ -35,7 +35,7 @@ QString dump(const QString &path = {})
     QByteArray data;
     for (quint32 i = 0; RegEnumValue(key, i, &name, &type, &data) == ERROR_SUCCESS; ++i) {
         text += (name.isEmpty() ? QStringLiteral("@") : name) + QStringLiteral("=")
-                + valueText(data).replace(QLatin1Char('\0'), QStringLiteral("\\0")) + QLatin1Char('\n');
+            + valueText(data).replace(QLatin1Char('\0'), QStringLiteral("\\0")) + QLatin1Char('\n');
     }
     for (quint32 i = 0; RegEnumKey(key, i, &name) == ERROR_SUCCESS; ++i)
         text += dump(path.isEmpty() ? name : path + QLatin1Char('\\') + name);
@@ -80,27 +80,27 @@ TEST(FileAssociations, OkWritesTickedRowsAsTheShellReadsThemAndTheDesktopFollows
 
     EXPECT_EQ(commitAssociations(associations, rows, &mirror), 9);
 
-    EXPECT_EQ(dump(), QStringLiteral(
-        "[.bmp]\n@=Qorvel_BMP\\0\n"
-        "[.ico]\n@=Qorvel_ICO\\0\n"
-        "[.kyv]\n@=Qorvel_KYV\\0\n"
-        "[Qorvel_BMP]\n"
-        "[Qorvel_BMP\\DefaultIcon]\n@=/opt/Tervolo 6/tervix,28\\0\n"
-        "[Qorvel_BMP\\shell]\n"
-        "[Qorvel_BMP\\shell\\Edit]\n"
-        "[Qorvel_BMP\\shell\\Edit\\command]\n@=\"/usr/bin/my paint\" \"%1\"\\0\n"
-        "[Qorvel_BMP\\shell\\open]\n"
-        "[Qorvel_BMP\\shell\\open\\command]\n@=\"/opt/Tervolo 6/tervix\" \"%1\"\\0\n"
-        "[Qorvel_ICO]\n"
-        "[Qorvel_ICO\\DefaultIcon]\n@=\"%1\"\\0\n"
-        "[Qorvel_ICO\\shell]\n"
-        "[Qorvel_ICO\\shell\\open]\n"
-        "[Qorvel_ICO\\shell\\open\\command]\n@=\"/opt/Tervolo 6/tervix\" \"%1\"\\0\n"
-        "[Qorvel_KYV]\n"
-        "[Qorvel_KYV\\DefaultIcon]\n@=/opt/Tervolo 6/tervix,33\\0\n"
-        "[Qorvel_KYV\\shell]\n"
-        "[Qorvel_KYV\\shell\\open]\n"
-        "[Qorvel_KYV\\shell\\open\\command]\n@=\"/opt/Tervolo 6/tervix\" \"%1\"\\0\n"));
+    EXPECT_EQ(dump(),
+              QStringLiteral("[.bmp]\n@=Qorvel_BMP\\0\n"
+                             "[.ico]\n@=Qorvel_ICO\\0\n"
+                             "[.kyv]\n@=Qorvel_KYV\\0\n"
+                             "[Qorvel_BMP]\n"
+                             "[Qorvel_BMP\\DefaultIcon]\n@=/opt/Tervolo 6/tervix,28\\0\n"
+                             "[Qorvel_BMP\\shell]\n"
+                             "[Qorvel_BMP\\shell\\Edit]\n"
+                             "[Qorvel_BMP\\shell\\Edit\\command]\n@=\"/usr/bin/my paint\" \"%1\"\\0\n"
+                             "[Qorvel_BMP\\shell\\open]\n"
+                             "[Qorvel_BMP\\shell\\open\\command]\n@=\"/opt/Tervolo 6/tervix\" \"%1\"\\0\n"
+                             "[Qorvel_ICO]\n"
+                             "[Qorvel_ICO\\DefaultIcon]\n@=\"%1\"\\0\n"
+                             "[Qorvel_ICO\\shell]\n"
+                             "[Qorvel_ICO\\shell\\open]\n"
+                             "[Qorvel_ICO\\shell\\open\\command]\n@=\"/opt/Tervolo 6/tervix\" \"%1\"\\0\n"
+                             "[Qorvel_KYV]\n"
+                             "[Qorvel_KYV\\DefaultIcon]\n@=/opt/Tervolo 6/tervix,33\\0\n"
+                             "[Qorvel_KYV\\shell]\n"
+                             "[Qorvel_KYV\\shell\\open]\n"
+                             "[Qorvel_KYV\\shell\\open\\command]\n@=\"/opt/Tervolo 6/tervix\" \"%1\"\\0\n"));
 
     // The next opening of the dialog shows what OK wrote.
     const QList<AssociationRowState> read = associations.readAll();
@@ -127,12 +127,13 @@ TEST(FileAssociations, UntickingRemovesOnlyOurOwnEntries)
 
     EXPECT_EQ(commitAssociations(associations, rowsTicked("........."), nullptr), 9);
 
-    EXPECT_EQ(dump(), QStringLiteral("[.bmp]\n"
-                                     "[.gif]\n@=OtherApp.GIF\\0\n"
-                                     "[Qorvel_GIF]\n"
-                                     "[Qorvel_GIF\\shell]\n"
-                                     "[Qorvel_GIF\\shell\\print]\n"
-                                     "[Qorvel_GIF\\shell\\print\\command]\n@=lpr \"%1\"\\0\n"));
+    EXPECT_EQ(dump(),
+              QStringLiteral("[.bmp]\n"
+                             "[.gif]\n@=OtherApp.GIF\\0\n"
+                             "[Qorvel_GIF]\n"
+                             "[Qorvel_GIF\\shell]\n"
+                             "[Qorvel_GIF\\shell\\print]\n"
+                             "[Qorvel_GIF\\shell\\print\\command]\n@=lpr \"%1\"\\0\n"));
 }
 
 TEST(FileAssociations, ARowIsOursOnlyWhenBothKeysNameThisProgram)
@@ -151,7 +152,8 @@ TEST(FileAssociations, ARowIsOursOnlyWhenBothKeysNameThisProgram)
         {"Qorvel_BMP", "\"/opt/tervolo 6/tervix\" \"%1\"", "", false, ""},
         {"qorvel_bmp", "\"/opt/Tervolo 6/tervix\" \"%1\"", "", false, ""},
         {"OtherApp.BMP", "\"/opt/Tervolo 6/tervix\" \"%1\"", "", false, ""},
-        {"Qorvel_BMP", "\"/opt/Tervolo 6/tervix\" \"%1\"", "\"/opt/My Paint/paint\" \"%1\"", true, "/opt/My Paint/paint"},
+        {"Qorvel_BMP", "\"/opt/Tervolo 6/tervix\" \"%1\"", "\"/opt/My Paint/paint\" \"%1\"", true,
+         "/opt/My Paint/paint"},
         {"Qorvel_BMP", "\"/opt/Tervolo 6/tervix\" \"%1\"", "/usr/bin/gimp %1", true, "/usr/bin/gimp"},
     };
     const FileAssociations associations(tervix);
@@ -159,7 +161,8 @@ TEST(FileAssociations, ARowIsOursOnlyWhenBothKeysNameThisProgram)
         setDefault(QStringLiteral(".bmp"), QString::fromUtf8(c.extensionValue));
         setDefault(QStringLiteral("Qorvel_BMP\\shell\\open\\command"), QString::fromUtf8(c.openCommand));
         setDefault(QStringLiteral("Qorvel_BMP\\shell\\Edit\\command"), QString::fromUtf8(c.editCommand));
-        const AssociationRowState row = associations.ReadAssociation(QStringLiteral(".bmp"), QStringLiteral("Qorvel_BMP"));
+        const AssociationRowState row =
+            associations.ReadAssociation(QStringLiteral(".bmp"), QStringLiteral("Qorvel_BMP"));
         EXPECT_EQ(row.ticked, c.ticked) << c.extensionValue << ' ' << c.openCommand;
         EXPECT_EQ(row.editButtonEnabled(), c.ticked);
         EXPECT_EQ(row.editProgram, QString::fromUtf8(c.editProgram)) << c.editCommand;
@@ -187,8 +190,9 @@ private:
 TEST(FileAssociations, AFailureIsReportedAndLeavesTheLaterRowsUntouched)
 {
     test::ScriptedPrompts prompts;
-    prompts.expectMessage(QStringLiteral("Access is denied. You don't have administrative privilege to use this feature."),
-                          vbCritical, QStringLiteral("Error"));
+    prompts.expectMessage(
+        QStringLiteral("Access is denied. You don't have administrative privilege to use this feature."), vbCritical,
+        QStringLiteral("Error"));
     setDefault(QStringLiteral(".jpe"), QStringLiteral("Foreign.JPE"));
     DeniedFrom associations(QStringLiteral("Qorvel_ICO\\DefaultIcon"));
     RecordingMirror mirror;

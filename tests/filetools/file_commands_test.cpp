@@ -1,7 +1,7 @@
 #include "filetools/delete_command.h"
 #include "filetools/rename_command.h"
 
-#include "platform/trash.h"
+#include "platform/shell/trash.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
@@ -15,40 +15,47 @@
 namespace tervolo {
 namespace {
 
-const QString invalidCharacter = QStringLiteral("A file name can't contain any of the following characters:\n\\/:*?''<>|");
+const QString invalidCharacter =
+    QStringLiteral("A file name can't contain any of the following characters:\n\\/:*?''<>|");
 
-QStringList filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+QStringList filesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 TEST(RenameCommand, AsksUntilTheNameIsNewValidAndFree)
 {
     using Result = RenameOutcome::Result;
     struct Case {
         const char *name;
-        const char *shown;                           // the file on show
+        const char *shown; // the file on show
         std::function<void(test::ScriptedPrompts &, const QString &folder)> script;
         Result result;
         const char *newName;
         QStringList filesAfter;
     };
-    const auto ask = [](test::ScriptedPrompts &p, const char *file, const char *defaultText, std::optional<QString> answer) {
+    const auto ask = [](test::ScriptedPrompts &p, const char *file, const char *defaultText,
+                        std::optional<QString> answer) {
         p.expectInput(QStringLiteral("Give a new filename to ") + QLatin1String(file), QStringLiteral("Rename file"),
                       QLatin1String(defaultText), std::move(answer));
     };
     const QList<Case> cases{
-        {"cancel", "photo.jpg", [&](auto &p, auto &) { ask(p, "photo.jpg", "", std::nullopt); },
-         Result::Cancelled, "", {"other.jpg", "photo.jpg"}},
-        {"same name asks again with it", "photo.jpg",
+        {"cancel",
+         "photo.jpg",
+         [&](auto &p, auto &) { ask(p, "photo.jpg", "", std::nullopt); },
+         Result::Cancelled,
+         "",
+         {"other.jpg", "photo.jpg"}},
+        {"same name asks again with it",
+         "photo.jpg",
          [&](auto &p, auto &) {
              ask(p, "photo.jpg", "", QStringLiteral("photo"));
              p.expectMessage(QStringLiteral("You must have to give a new file name"), vbExclamation,
                              QStringLiteral("Filename required"));
              ask(p, "photo.jpg", "photo", QString());
          },
-         Result::Cancelled, "", {"other.jpg", "photo.jpg"}},
-        {"invalid name asks again from empty", "photo.jpg",
+         Result::Cancelled,
+         "",
+         {"other.jpg", "photo.jpg"}},
+        {"invalid name asks again from empty",
+         "photo.jpg",
          [&](auto &p, auto &) {
              ask(p, "photo.jpg", "", QStringLiteral("be*ch"));
              p.expectMessage(invalidCharacter, vbCritical, QStringLiteral("Invalid character"));
@@ -56,8 +63,11 @@ TEST(RenameCommand, AsksUntilTheNameIsNewValidAndFree)
              p.expectMessage(invalidCharacter, vbCritical, QStringLiteral("Invalid character"));
              ask(p, "photo.jpg", "", QStringLiteral("beach"));
          },
-         Result::Renamed, "beach.jpg", {"beach.jpg", "other.jpg"}},
-        {"clash asks again with the name", "photo.jpg",
+         Result::Renamed,
+         "beach.jpg",
+         {"beach.jpg", "other.jpg"}},
+        {"clash asks again with the name",
+         "photo.jpg",
          [&](auto &p, auto &folder) {
              ask(p, "photo.jpg", "", QStringLiteral("other"));
              p.expectMessage(QStringLiteral("There is another file exist in this name in ") + folder
@@ -65,24 +75,38 @@ TEST(RenameCommand, AsksUntilTheNameIsNewValidAndFree)
                              vbExclamation, QStringLiteral("Can not rename"));
              ask(p, "photo.jpg", "other", QStringLiteral("Photo"));
          },
-         Result::Renamed, "Photo.jpg", {"Photo.jpg", "other.jpg"}},
-        {"the answer is a base name", "photo.jpg",
+         Result::Renamed,
+         "Photo.jpg",
+         {"Photo.jpg", "other.jpg"}},
+        {"the answer is a base name",
+         "photo.jpg",
          [&](auto &p, auto &) { ask(p, "photo.jpg", "", QStringLiteral("beach.jpg")); },
-         Result::Renamed, "beach.jpg.jpg", {"beach.jpg.jpg", "other.jpg"}},
-        {"a long extension", "photo.jpeg",
+         Result::Renamed,
+         "beach.jpg.jpg",
+         {"beach.jpg.jpg", "other.jpg"}},
+        {"a long extension",
+         "photo.jpeg",
          [&](auto &p, auto &) {
              ask(p, "photo.jpeg", "", QStringLiteral("photo"));
              p.expectMessage(QStringLiteral("You must have to give a new file name"), vbExclamation,
                              QStringLiteral("Filename required"));
              ask(p, "photo.jpeg", "photo", QStringLiteral("sea"));
          },
-         Result::Renamed, "sea.jpeg", {"other.jpg", "sea.jpeg"}},
-        {"dots inside the name", "my.trip.gif",
+         Result::Renamed,
+         "sea.jpeg",
+         {"other.jpg", "sea.jpeg"}},
+        {"dots inside the name",
+         "my.trip.gif",
          [&](auto &p, auto &) { ask(p, "my.trip.gif", "", QStringLiteral("your.trip")); },
-         Result::Renamed, "your.trip.gif", {"other.jpg", "your.trip.gif"}},
-        {"no extension", "README",
+         Result::Renamed,
+         "your.trip.gif",
+         {"other.jpg", "your.trip.gif"}},
+        {"no extension",
+         "README",
          [&](auto &p, auto &) { ask(p, "README", "", QStringLiteral("NOTES")); },
-         Result::Renamed, "NOTES", {"NOTES", "other.jpg"}},
+         Result::Renamed,
+         "NOTES",
+         {"NOTES", "other.jpg"}},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -135,7 +159,8 @@ TEST(DeleteCommand, TheShownFileGoesToTheTrashOnlyWhenTheUserSaysYes)
 
     EXPECT_EQ(deleteShownFile(caption, QString()), DeleteOutcome::NothingShown);
 
-    prompts.expectMessage(caption + QStringLiteral(" is not a valid file."), vbExclamation, QStringLiteral("File not found"));
+    prompts.expectMessage(caption + QStringLiteral(" is not a valid file."), vbExclamation,
+                          QStringLiteral("File not found"));
     EXPECT_EQ(deleteShownFile(caption, QStringLiteral("photo.jpg")), DeleteOutcome::Missing);
 
     test::writeFile(caption, "shown");
@@ -157,10 +182,10 @@ TEST(DeleteCommand, AFileThatCannotGoToTheTrashStaysAndIsReported)
     test::writeFile(caption, "shown");
     test::writeFile(homeTrashFolder(), "a file where the trash should be");
     test::ScriptedPrompts prompts;
-    prompts.expectMessage(QStringLiteral("Are you sure you want to move 'photo.jpg' to the trash?"), vbYesNo | vbQuestion,
-                          QStringLiteral("Confirm File Delete"), vbYes);
-    prompts.expectMessage(caption + QStringLiteral(" could not be moved to the trash. The trash folder ") + homeTrashFolder()
-                              + QStringLiteral(" cannot be created."),
+    prompts.expectMessage(QStringLiteral("Are you sure you want to move 'photo.jpg' to the trash?"),
+                          vbYesNo | vbQuestion, QStringLiteral("Confirm File Delete"), vbYes);
+    prompts.expectMessage(caption + QStringLiteral(" could not be moved to the trash. The trash folder ")
+                              + homeTrashFolder() + QStringLiteral(" cannot be created."),
                           vbCritical, QStringLiteral("Error deleting file"));
     EXPECT_EQ(deleteShownFile(caption, QStringLiteral("photo.jpg")), DeleteOutcome::Failed);
     EXPECT_EQ(test::readFile(caption), QByteArray("shown"));

@@ -1,7 +1,7 @@
 #include "filetools/options_model.h"
 
-#include "platform/form_timer.h"
-#include "platform/numbers.h"
+#include "libs/runtime/numbers.h"
+#include "platform/forms/form_timer.h"
 #include "platform/shell/desktop_shortcut.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
@@ -46,8 +46,8 @@ TEST(OptionsModel, LoadShowsTheRunningSettings)
     const DesktopFolderShortcut shortcut;
     for (const Case &c : cases) {
         const OptionsModel model(c.settings, shortcut);
-        const std::string name = std::to_string(c.settings.slideIntervalMs) + " ms, AniMode "
-                                 + std::to_string(c.settings.switches.AniMode);
+        const std::string name =
+            std::to_string(c.settings.slideIntervalMs) + " ms, AniMode " + std::to_string(c.settings.switches.AniMode);
         EXPECT_EQ(model.startupScreen, c.startupScreen) << name;
         EXPECT_EQ(model.controlLessFullScreen, c.controlLess) << name;
         EXPECT_EQ(model.animatedGif, c.animatedGif) << name;
@@ -133,7 +133,8 @@ TEST(OptionsModel, TheShortcutBoxCreatesReplacesKeepsOrDeletes)
         EXPECT_TRUE(model.accept(settings, shortcut, tervix)) << c.name;
         ASSERT_EQ(QFileInfo::exists(shortcut.path()), c.after.has_value()) << c.name;
         if (c.after) {
-            const QByteArray expected = c.after->isEmpty() ? shortcutEntry(tervix, QStringLiteral("tervolo")) : *c.after;
+            const QByteArray expected =
+                c.after->isEmpty() ? shortcutEntry(tervix, QStringLiteral("tervolo")) : *c.after;
             EXPECT_EQ(test::readFile(shortcut.path()), expected) << c.name;
         }
     }
@@ -149,7 +150,8 @@ TEST(OptionsModel, AShortcutThatCannotBeWrittenIsReportedAndOkGoesOn)
     OptionsModel model(settings, shortcut);
     model.desktopShortcut = true;
     model.slider = 3;
-    prompts.expectMessage(QStringLiteral("Can't create shortcut"), vbCritical, QStringLiteral("Error on creating shortcut"));
+    prompts.expectMessage(QStringLiteral("Can't create shortcut"), vbCritical,
+                          QStringLiteral("Error on creating shortcut"));
     EXPECT_TRUE(model.accept(settings, shortcut, tervix));
     EXPECT_EQ(settings.slideIntervalMs, 3000);
 }

@@ -1,8 +1,8 @@
 #include "filetools/properties_model.h"
 
-#include "platform/file_attributes.h"
-#include "platform/registry.h"
+#include "libs/settings/registry.h"
 #include "platform/shell/desktop_applications.h"
+#include "platform/shell/file_attributes.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
@@ -52,7 +52,8 @@ void setFileTime(const QString &path, const QDateTime &time, QFileDevice::FileTi
 TEST_F(PropertiesTest, ShowsTheFactsOfTheFile)
 {
     const QString path = file(QStringLiteral("photo.JPG"), QByteArray(2048, 'x'));
-    setFileTime(path, QDateTime(QDate(2001, 3, 15), QTime(10, 4, 31), QTimeZone::utc()), QFileDevice::FileModificationTime);
+    setFileTime(path, QDateTime(QDate(2001, 3, 15), QTime(10, 4, 31), QTimeZone::utc()),
+                QFileDevice::FileModificationTime);
     setFileTime(path, QDateTime(QDate(2002, 1, 1), QTime(0, 0), QTimeZone::utc()), QFileDevice::FileAccessTime);
 
     const FileProperties shown = readProperties(path, QStringLiteral("JPG"), applications,
@@ -104,7 +105,10 @@ TEST_F(PropertiesTest, AssociatedProgramIsOurRegistrationFirstThenTheDesktopDefa
         {"ours", QLatin1Char('"') + ours + QStringLiteral("\" \"%1\""), desktops, ours},
         {"ours has moved", QStringLiteral("\"/old/place/tervix\" \"%1\""), desktops, desktops},
         {"desktop only", {}, desktops + QStringLiteral(" %f"), desktops},
-        {"desktop program not installed", {}, QStringLiteral("/opt/none/viewer %f"), QStringLiteral("No associated application.")},
+        {"desktop program not installed",
+         {},
+         QStringLiteral("/opt/none/viewer %f"),
+         QStringLiteral("No associated application.")},
         {"none", {}, {}, QStringLiteral("No associated application.")},
     };
     for (const Case &c : cases) {
@@ -114,7 +118,8 @@ TEST_F(PropertiesTest, AssociatedProgramIsOurRegistrationFirstThenTheDesktopDefa
             ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, QStringLiteral(".BMP"), KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
             RegSetValueEx(key, QString(), REG_SZ, stringValue(QStringLiteral("Some.BMP")));
             RegCloseKey(key);
-            ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, QStringLiteral("Some.BMP\\shell\\open\\command"), KEY_ALL_ACCESS, &key),
+            ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, QStringLiteral("Some.BMP\\shell\\open\\command"),
+                                     KEY_ALL_ACCESS, &key),
                       ERROR_SUCCESS);
             RegSetValueEx(key, QString(), REG_SZ, stringValue(c.registeredCommand));
             RegCloseKey(key);

@@ -50,11 +50,9 @@ TEST(MagnifierMotion, StaysOnTheScreenForAnyLengthOfTime)
         QPoint start;
         bool fitsX, fitsY;
     } cases[] = {
-        {Screen800x600, {240, 120}, true, true},
-        {{-500, 300, 5000, 4000}, {240, 400}, true, true},
+        {Screen800x600, {240, 120}, true, true},       {{-500, 300, 5000, 4000}, {240, 400}, true, true},
         {{0, 0, 3395, 2315}, {10, 10}, true, true}, // just room for the box between the margins
-        {{0, 0, 3000, 9000}, {240, 120}, false, true},
-        {{0, 0, 2000, 1000}, {240, 120}, false, false},
+        {{0, 0, 3000, 9000}, {240, 120}, false, true}, {{0, 0, 2000, 1000}, {240, 120}, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.area.width() << "x" << c.area.height());

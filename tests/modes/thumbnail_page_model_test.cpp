@@ -76,14 +76,10 @@ TEST(ThumbnailPage, OpensAtTheRowOfTheSelection)
         int sliderValue;
         bool scrolling;
     } cases[] = {
-        {0, -1, 0, -1, 0, 0, 0, false},
-        {1, 0, 0, 0, 1, 1, 0, false}, // one entry still gets the range 0..1
-        {20, 13, 0, 19, 20, 19, 19, false},
-        {21, 20, 20, 20, 1, 20, 20, true},
-        {25, 7, 5, 24, 20, 24, 24, true},
-        {30, 27, 25, 29, 5, 29, 29, true},
-        {23, -1, 0, 19, 20, 22, 19, true},
-        {23, 40, 0, 19, 20, 22, 19, true}, // a stale selection counts as none
+        {0, -1, 0, -1, 0, 0, 0, false},     {1, 0, 0, 0, 1, 1, 0, false}, // one entry still gets the range 0..1
+        {20, 13, 0, 19, 20, 19, 19, false}, {21, 20, 20, 20, 1, 20, 20, true},
+        {25, 7, 5, 24, 20, 24, 24, true},   {30, 27, 25, 29, 5, 29, 29, true},
+        {23, -1, 0, 19, 20, 22, 19, true},  {23, 40, 0, 19, 20, 22, 19, true}, // a stale selection counts as none
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " entries, selected " << c.selected);
@@ -120,25 +116,31 @@ TEST(ThumbnailPage, RowMovesReuseTheRowsInViewAndSliderRebuilds)
         int selected;
         std::vector<Step> steps;
     } cases[] = {
-        {21, 20, {{Op::Up, 0, true, 15, 20, 20, 5},
-                  {Op::Down, 0, false, 15, 20, 20, 0},
-                  {Op::Up, 0, true, 10, 20, 15, 5},
-                  {Op::Down, 0, false, 10, 20, 15, 0}}},
+        {21,
+         20,
+         {{Op::Up, 0, true, 15, 20, 20, 5},
+          {Op::Down, 0, false, 15, 20, 20, 0},
+          {Op::Up, 0, true, 10, 20, 15, 5},
+          {Op::Down, 0, false, 10, 20, 15, 0}}},
         {30, 27, {{Op::Up, 0, true, 20, 29, 25, 5}, {Op::Down, 0, false, 20, 29, 25, 0}}},
-        {25, 7, {{Op::Down, 0, false, 5, 24, 24, 0},
-                 {Op::Up, 0, true, 0, 19, 5, 5},
-                 {Op::Up, 0, false, 0, 19, 5, 0},
-                 {Op::Down, 0, true, 5, 24, 24, 5}}},
+        {25,
+         7,
+         {{Op::Down, 0, false, 5, 24, 24, 0},
+          {Op::Up, 0, true, 0, 19, 5, 5},
+          {Op::Up, 0, false, 0, 19, 5, 0},
+          {Op::Down, 0, true, 5, 24, 24, 5}}},
         // The last row comes in part-filled and stops at the list's end.
         {23, 0, {{Op::Down, 0, true, 5, 22, 22, 3}, {Op::Down, 0, false, 5, 22, 22, 0}}},
-        {100, 0, {{Op::Down, 0, true, 5, 24, 24, 5},
-                  {Op::Down, 0, true, 10, 29, 29, 5},
-                  {Op::Slider, 29, false, 10, 29, 29, 0}, // the value it already follows
-                  {Op::Slider, 24, true, 20, 39, 24, 20}, // the value before the move
-                  {Op::Slider, 99, true, 95, 99, 99, 5},
-                  {Op::Down, 0, false, 95, 99, 99, 0},
-                  {Op::Up, 0, true, 90, 99, 95, 5},
-                  {Op::Slider, 0, true, 0, 19, 0, 20}}},
+        {100,
+         0,
+         {{Op::Down, 0, true, 5, 24, 24, 5},
+          {Op::Down, 0, true, 10, 29, 29, 5},
+          {Op::Slider, 29, false, 10, 29, 29, 0}, // the value it already follows
+          {Op::Slider, 24, true, 20, 39, 24, 20}, // the value before the move
+          {Op::Slider, 99, true, 95, 99, 99, 5},
+          {Op::Down, 0, false, 95, 99, 99, 0},
+          {Op::Up, 0, true, 90, 99, 95, 5},
+          {Op::Slider, 0, true, 0, 19, 0, 20}}},
     };
     for (const auto &c : cases) {
         CountingLoader loader;

@@ -64,10 +64,9 @@ TEST(TransitionEffect, ModesOutsideTheKnownOnesAreBoxOut)
         Transition transition;
         bool holdsSlideShow;
     } cases[] = {
-        {0, Transition::None, false},        {1, Transition::WipeDown, true},
-        {2, Transition::WipeRight, true},    {3, Transition::FlyFromTop, false},
-        {4, Transition::FlyFromLeft, false}, {5, Transition::BoxOut, true},
-        {7, Transition::BoxOut, true},       {-1, Transition::BoxOut, true},
+        {0, Transition::None, false},       {1, Transition::WipeDown, true},     {2, Transition::WipeRight, true},
+        {3, Transition::FlyFromTop, false}, {4, Transition::FlyFromLeft, false}, {5, Transition::BoxOut, true},
+        {7, Transition::BoxOut, true},      {-1, Transition::BoxOut, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
@@ -131,11 +130,26 @@ TEST(TransitionEffect, TimedEffectsUncoverTheirShapeTickByTick)
         qint64 completeAt, lastTick;
         QRect (*shown)(qint64 position);
     } cases[] = {
-        {1, {30, 100}, {160, 140}, 2, 50, 102,
+        {1,
+         {30, 100},
+         {160, 140},
+         2,
+         50,
+         102,
          [](qint64 p) { return QRect(0, 0, 30, int(std::min<qint64>(2 * p, 100))); }},
-        {2, {100, 30}, {160, 140}, 2, 50, 102,
+        {2,
+         {100, 30},
+         {160, 140},
+         2,
+         50,
+         102,
          [](qint64 p) { return QRect(0, 0, int(std::min<qint64>(2 * p, 100)), 30); }},
-        {5, {300, 200}, {400, 300}, 5, 150, 305,
+        {5,
+         {300, 200},
+         {400, 300},
+         5,
+         150,
+         305,
          [](qint64 p) { return QRect(150 - int(p), 100 - int(p), 2 * int(p), 2 * int(p)); }},
     };
     for (const auto &c : cases) {

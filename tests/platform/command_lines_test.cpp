@@ -53,15 +53,15 @@ TEST(ExecLine, WithoutAFileTheFileCodesAndIconGo)
 
 TEST(ExecLine, AnyProgramPathSurvivesQuotingAndTheKeyFile)
 {
-    for (const QString &program : {QStringLiteral("/opt/plain/tervix"), QStringLiteral("/a b/\"q\" $x `y` \\z 100%/tervix"),
-                                   QStringLiteral(" lead/and\ttab\nline/")}) {
+    for (const QString &program :
+         {QStringLiteral("/opt/plain/tervix"), QStringLiteral("/a b/\"q\" $x `y` \\z 100%/tervix"),
+          QStringLiteral(" lead/and\ttab\nline/")}) {
         const QByteArray file = "[Desktop Entry]\nExec="
-                                + escapeDesktopString(quoteExecArgument(program) + QStringLiteral(" %f")).toUtf8() + "\n";
+            + escapeDesktopString(quoteExecArgument(program) + QStringLiteral(" %f")).toUtf8() + "\n";
         const QString exec = DesktopEntry::parse(file).value(QStringLiteral("Exec"));
         ExecFields fields;
         fields.file = QStringLiteral("/p.bmp");
-        EXPECT_EQ(expandExec(exec, fields), QStringList({program, "/p.bmp"}))
-            << program.toStdString();
+        EXPECT_EQ(expandExec(exec, fields), QStringList({program, "/p.bmp"})) << program.toStdString();
     }
 }
 
@@ -105,7 +105,8 @@ TEST(RegisteredCommandLine, ProgramIsTheQuotedPathOrTheFirstWord)
         {"  \"/a b/edit\"", "/a b/edit", {}},
         {"\"/a b/edit", "/a b/edit", {}}, // no closing quote: the rest is the path
         {"\"/a\"\"b\" x", "/a", {"b", "x"}},
-        {"edit -t \"a b\" c\\\"d e\\\\\\\"f \\\\\\\\\"g h\" x\\y", "edit",
+        {"edit -t \"a b\" c\\\"d e\\\\\\\"f \\\\\\\\\"g h\" x\\y",
+         "edit",
          {"-t", "a b", "c\"d", "e\\\"f", "\\\\g h", "x\\y"}},
         {"edit \"\"", "edit", {""}},
         {"", "", {}},

@@ -1,4 +1,4 @@
-#include "platform/folders.h"
+#include "libs/settings/folders.h"
 #include "platform/shell/desktop_applications.h"
 
 #include "fake_programs.h"
@@ -28,7 +28,8 @@ protected:
         qputenv("XDG_CURRENT_DESKTOP", "TervoloTest");
 
         const QString user = dataHome() + QStringLiteral("/applications/");
-        test::writeFile(user + "paint.desktop", entry("Paint", "paint", "Name[de]=Malen\nIcon=paint\nMimeType=image/bmp;\n"));
+        test::writeFile(user + "paint.desktop",
+                        entry("Paint", "paint", "Name[de]=Malen\nIcon=paint\nMimeType=image/bmp;\n"));
         test::writeFile(user + "viewer.desktop", entry("Viewer", "viewer", "Hidden=true\n"));
         const QString a = at("sysA/applications/");
         test::writeFile(a + "viewer.desktop", entry("Viewer", "viewer", "MimeType=image/x-masked;\n"));
@@ -73,13 +74,13 @@ TEST_F(Applications, DefaultFollowsThePrecedenceOfTheLists)
 {
     const XdgApplications apps(QStringLiteral("C"));
     const QList<std::pair<const char *, const char *>> cases{
-        {"image/bmp", "zeta.desktop"},        // a default that is not installed is passed over
-        {"image/png", "kde-gwenish.desktop"}, // the desktop's own list comes first
-        {"image/tiff", "paint.desktop"},      // config folders before data folders
-        {"image/gif", "helper.desktop"},      // added association, also when hidden from menus
-        {"image/x-removed", "paint.desktop"}, // a removal hides weaker additions
+        {"image/bmp", "zeta.desktop"},             // a default that is not installed is passed over
+        {"image/png", "kde-gwenish.desktop"},      // the desktop's own list comes first
+        {"image/tiff", "paint.desktop"},           // config folders before data folders
+        {"image/gif", "helper.desktop"},           // added association, also when hidden from menus
+        {"image/x-removed", "paint.desktop"},      // a removal hides weaker additions
         {"image/x-listed", "kde-gwenish.desktop"}, // the application's own MimeType
-        {"image/x-masked", ""},               // a hidden entry hides its id everywhere
+        {"image/x-masked", ""},                    // a hidden entry hides its id everywhere
         {"image/x-none", ""},
     };
     for (const auto &[type, id] : cases) {

@@ -1,4 +1,4 @@
-#include "platform/folders.h"
+#include "libs/settings/folders.h"
 #include "platform/shell/desktop_associations.h"
 #include "platform/shell/mimeapps_list.h"
 #include "platform/shell/program_runner.h"
@@ -38,9 +38,15 @@ TEST(DesktopDefaults, TypesSharedByRowsAreOursWhenAnyRowIsTicked)
         {".jpg .jpe", ".x", {{"image/jpeg", true}}},
         {".jpg .jpe", "..", {{"image/jpeg", false}}},
         {".JPG .txt", "xx", {{"image/jpeg", true}}},
-        {nineRows, "x.x..x.x.",
-         {{"image/bmp", true}, {"image/gif", false}, {"image/jpeg", true}, {"image/wmf", false},
-          {"image/emf", false}, {"image/vnd.microsoft.icon", true}, {"image/x-win-bitmap", false},
+        {nineRows,
+         "x.x..x.x.",
+         {{"image/bmp", true},
+          {"image/gif", false},
+          {"image/jpeg", true},
+          {"image/wmf", false},
+          {"image/emf", false},
+          {"image/vnd.microsoft.icon", true},
+          {"image/x-win-bitmap", false},
           {"application/x-tervolo-kyv", true}}},
     };
     for (const Case &c : cases)
@@ -117,11 +123,12 @@ TEST_F(Mirror, TickedRowsBecomeTheDesktopsDefaults)
                          "Categories=Graphics;Viewer;\n"
                          "MimeType=image/bmp;image/gif;image/jpeg;image/wmf;image/emf;image/vnd.microsoft.icon;"
                          "image/x-win-bitmap;application/x-tervolo-kyv;\n"));
-    EXPECT_EQ(test::readFile(mimeApps()), QByteArray("[Default Applications]\n"
-                                                     "image/bmp=tervolo.desktop;\n"
-                                                     "image/jpeg=tervolo.desktop;\n"
-                                                     "image/vnd.microsoft.icon=tervolo.desktop;\n"
-                                                     "application/x-tervolo-kyv=tervolo.desktop;\n"));
+    EXPECT_EQ(test::readFile(mimeApps()),
+              QByteArray("[Default Applications]\n"
+                         "image/bmp=tervolo.desktop;\n"
+                         "image/jpeg=tervolo.desktop;\n"
+                         "image/vnd.microsoft.icon=tervolo.desktop;\n"
+                         "application/x-tervolo-kyv=tervolo.desktop;\n"));
     EXPECT_EQ(test::readFile(package()), containerMimePackage());
     EXPECT_EQ(fakes->calls(QStringLiteral("update-mime-database")), QList<QStringList>({{dataHome() + "/mime"}}));
     EXPECT_EQ(fakes->calls(QStringLiteral("update-desktop-database")),
@@ -143,13 +150,14 @@ TEST_F(Mirror, UntickingRemovesOnlyOurs)
     ASSERT_TRUE(QFileInfo::exists(package()));
 
     EXPECT_EQ(apply("........."), QStringList());
-    EXPECT_EQ(test::readFile(mimeApps()), QByteArray("# kept as written\n"
-                                                     "[Default Applications]\n"
-                                                     "image/bmp=other.desktop;\n"
-                                                     "text/plain=editor.desktop\n"
-                                                     "\n"
-                                                     "[Added Associations]\n"
-                                                     "image/jpeg=tervolo.desktop;\n"));
+    EXPECT_EQ(test::readFile(mimeApps()),
+              QByteArray("# kept as written\n"
+                         "[Default Applications]\n"
+                         "image/bmp=other.desktop;\n"
+                         "text/plain=editor.desktop\n"
+                         "\n"
+                         "[Added Associations]\n"
+                         "image/jpeg=tervolo.desktop;\n"));
     EXPECT_FALSE(QFileInfo::exists(desktopFile()));
     EXPECT_FALSE(QFileInfo::exists(package()));
 }
@@ -202,7 +210,8 @@ TEST_F(Mirror, TheDesktopToolsAgree)
         EXPECT_EQ(query("image/jpeg"), QStringLiteral("tervolo.desktop"));
     }
     if (!updateMime.isEmpty()) {
-        EXPECT_TRUE(test::readFile(dataHome() + QStringLiteral("/mime/globs2")).contains("application/x-tervolo-kyv:*.kyv"));
+        EXPECT_TRUE(
+            test::readFile(dataHome() + QStringLiteral("/mime/globs2")).contains("application/x-tervolo-kyv:*.kyv"));
     }
 
     EXPECT_EQ(apply("........."), QStringList());

@@ -11,8 +11,7 @@ namespace {
 
 const QString program = QStringLiteral("/opt/Tervolo 6/tervix");
 constexpr auto mode0755 = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                          | QFileDevice::ExeOther;
+    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
 
 QString home() { return qEnvironmentVariable("HOME"); }
 
@@ -30,13 +29,14 @@ TEST(DesktopShortcut, CreatedReplacedAndRemovedInTheDesktopFolder)
     EXPECT_EQ(shortcut.target(), QString());
 
     ASSERT_TRUE(shortcut.create(program).ok);
-    EXPECT_EQ(test::readFile(link), QByteArray("[Desktop Entry]\n"
-                                               "Type=Application\n"
-                                               "Name=Tervolo\n"
-                                               "Exec=\"/opt/Tervolo 6/tervix\"\n"
-                                               "Path=/opt/Tervolo 6\n"
-                                               "Icon=tervolo\n"
-                                               "Terminal=false\n"));
+    EXPECT_EQ(test::readFile(link),
+              QByteArray("[Desktop Entry]\n"
+                         "Type=Application\n"
+                         "Name=Tervolo\n"
+                         "Exec=\"/opt/Tervolo 6/tervix\"\n"
+                         "Path=/opt/Tervolo 6\n"
+                         "Icon=tervolo\n"
+                         "Terminal=false\n"));
     EXPECT_EQ(unixMode(link), mode0755);
     EXPECT_TRUE(shortcut.pointsTo(program));
     EXPECT_FALSE(shortcut.pointsTo(QStringLiteral("/opt/tervolo 6/tervix")));
@@ -48,7 +48,8 @@ TEST(DesktopShortcut, CreatedReplacedAndRemovedInTheDesktopFolder)
     ASSERT_TRUE(shortcut.create(program).ok);
     EXPECT_TRUE(shortcut.pointsTo(program));
     EXPECT_EQ(unixMode(link), mode0755);
-    EXPECT_EQ(QDir(QFileInfo(link).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList({"Tervolo.desktop"}));
+    EXPECT_EQ(QDir(QFileInfo(link).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Tervolo.desktop"}));
 
     ASSERT_TRUE(shortcut.remove().ok);
     EXPECT_FALSE(QFileInfo::exists(link));

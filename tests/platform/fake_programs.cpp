@@ -6,15 +6,9 @@
 
 namespace tervolo::test {
 
-FakePrograms::FakePrograms() : m_oldPath(qgetenv("PATH"))
-{
-    qputenv("PATH", QFile::encodeName(m_dir.path()));
-}
+FakePrograms::FakePrograms() : m_oldPath(qgetenv("PATH")) { qputenv("PATH", QFile::encodeName(m_dir.path())); }
 
-FakePrograms::~FakePrograms()
-{
-    qputenv("PATH", m_oldPath);
-}
+FakePrograms::~FakePrograms() { qputenv("PATH", m_oldPath); }
 
 void FakePrograms::add(const QString &name, const QByteArray &output, int exitCode)
 {
@@ -23,10 +17,17 @@ void FakePrograms::add(const QString &name, const QByteArray &output, int exitCo
     // Shell built-ins only: PATH leads nowhere else. Arguments end in 0x1f,
     // calls in 0x1e, so blanks and line breaks inside arguments survive.
     const QByteArray script = "#!/bin/sh\n"
-                              "for a in \"$@\"; do printf '%s\\037' \"$a\"; done >> '" + QFile::encodeName(base) + ".log'\n"
-                              "printf '\\036' >> '" + QFile::encodeName(base) + ".log'\n"
-                              "while IFS= read -r line; do printf '%s\\n' \"$line\"; done < '" + QFile::encodeName(base) + ".out'\n"
-                              "exit " + QByteArray::number(exitCode) + "\n";
+                              "for a in \"$@\"; do printf '%s\\037' \"$a\"; done >> '"
+        + QFile::encodeName(base)
+        + ".log'\n"
+          "printf '\\036' >> '"
+        + QFile::encodeName(base)
+        + ".log'\n"
+          "while IFS= read -r line; do printf '%s\\n' \"$line\"; done < '"
+        + QFile::encodeName(base)
+        + ".out'\n"
+          "exit "
+        + QByteArray::number(exitCode) + "\n";
     writeFile(base, script);
     QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -34,7 +35,8 @@ void FakePrograms::add(const QString &name, const QByteArray &output, int exitCo
 QList<QStringList> FakePrograms::calls(const QString &name) const
 {
     QList<QStringList> calls;
-    const QString log = QString::fromLocal8Bit(readFile(m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".log")));
+    const QString log =
+        QString::fromLocal8Bit(readFile(m_dir.path() + QLatin1Char('/') + name + QStringLiteral(".log")));
     QStringList records = log.split(QChar(0x1e));
     records.removeLast(); // after the last call
     for (const QString &call : records) {

@@ -1,4 +1,4 @@
-#include "platform/file_list_box.h"
+#include "platform/forms/file_list_box.h"
 
 #include "support/test_environment.h"
 
@@ -27,8 +27,9 @@ protected:
 
 TEST_F(FileList, MatchesPatternsWithoutRegardToCaseAndSortsOnce)
 {
-    EXPECT_EQ(list.entries(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPG"), QStringLiteral("C.gif"),
-                                          QStringLiteral("d.Bmp"), QStringLiteral("star*.jpg")}));
+    EXPECT_EQ(list.entries(),
+              (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.JPG"), QStringLiteral("C.gif"),
+                           QStringLiteral("d.Bmp"), QStringLiteral("star*.jpg")}));
     EXPECT_EQ(list.findName(QStringLiteral("b.JPG")), 1);
     EXPECT_EQ(list.findName(QStringLiteral("B.jpg")), 1);
     EXPECT_EQ(list.findName(QStringLiteral("b")), -1) << "no prefix search";

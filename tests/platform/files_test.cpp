@@ -1,7 +1,7 @@
-#include "platform/file_attributes.h"
-#include "platform/folders.h"
-#include "platform/safe_file.h"
-#include "platform/trash.h"
+#include "libs/settings/folders.h"
+#include "libs/settings/safe_file.h"
+#include "platform/shell/file_attributes.h"
+#include "platform/shell/trash.h"
 
 #include "support/test_environment.h"
 
@@ -89,10 +89,7 @@ TEST_F(Files, TrashWithAMissingDataFolderNeverUsesTheWorkingFolder)
     EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
-TEST_F(Files, TrashOfAMissingFileFails)
-{
-    EXPECT_FALSE(moveToTrash(at(QStringLiteral("nothing-here"))).ok);
-}
+TEST_F(Files, TrashOfAMissingFileFails) { EXPECT_FALSE(moveToTrash(at(QStringLiteral("nothing-here"))).ok); }
 
 TEST_F(Files, FoldersFollowTheXdgVariables)
 {
@@ -100,8 +97,7 @@ TEST_F(Files, FoldersFollowTheXdgVariables)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(at(QStringLiteral("config"))));
     EXPECT_EQ(windowsFolder(), at(QStringLiteral("data/tervolo")));
     EXPECT_EQ(configFolder(), at(QStringLiteral("config/tervolo")));
-    EXPECT_EQ(QFile::permissions(windowsFolder()) & 0x7077,
-              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QFile::permissions(windowsFolder()) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // A relative value is not a valid XDG folder: the default under HOME applies.
     qputenv("XDG_DATA_HOME", "relative/data");
     EXPECT_EQ(dataHome(), QDir::cleanPath(qEnvironmentVariable("HOME") + QStringLiteral("/.local/share")));

@@ -1,6 +1,6 @@
 #include "platform/picture/gif_animation.h"
 #include "platform/picture/gif_playback.h"
-#include "platform/picture_loader.h"
+#include "platform/picture/picture_loader.h"
 
 #include "support/gif_writer.h"
 #include "support/pictures.h"
@@ -24,10 +24,14 @@ test::GifWriter patchedAnimation()
 {
     return test::GifWriter(8, 6, Palette)
         .application("NETSCAPE2.0", QByteArray::fromHex("010000"))
-        .graphicControl(10, 1).image({0, 0, 8, 6}, 0)
-        .graphicControl(5, 2).image({2, 1, 3, 2}, 1)     // cleared to the background after showing
-        .graphicControl(4000, 3).image({4, 3, 2, 2}, 2)  // undone after showing
-        .graphicControl(0, 1).image({0, 0, 1, 1}, 3)
+        .graphicControl(10, 1)
+        .image({0, 0, 8, 6}, 0)
+        .graphicControl(5, 2)
+        .image({2, 1, 3, 2}, 1) // cleared to the background after showing
+        .graphicControl(4000, 3)
+        .image({4, 3, 2, 2}, 2) // undone after showing
+        .graphicControl(0, 1)
+        .image({0, 0, 1, 1}, 3)
         .trailer();
 }
 
@@ -82,10 +86,9 @@ TEST(GifAnimation, FramesAreCompositedOverTheWholeScreen)
         QPoint at;
         QColor colour;
     } pixels[] = {
-        {0, {0, 0}, Red},   {0, {7, 5}, Red},
-        {1, {2, 1}, Green}, {1, {4, 2}, Green}, {1, {1, 1}, Red},  {1, {5, 2}, Red},
-        {2, {2, 1}, Red},   {2, {4, 3}, Blue},  {2, {5, 4}, Blue}, {2, {3, 3}, Red},
-        {3, {0, 0}, White}, {3, {4, 3}, Red},   {3, {2, 1}, Red},
+        {0, {0, 0}, Red},   {0, {7, 5}, Red}, {1, {2, 1}, Green}, {1, {4, 2}, Green}, {1, {1, 1}, Red},
+        {1, {5, 2}, Red},   {2, {2, 1}, Red}, {2, {4, 3}, Blue},  {2, {5, 4}, Blue},  {2, {3, 3}, Red},
+        {3, {0, 0}, White}, {3, {4, 3}, Red}, {3, {2, 1}, Red},
     };
     // Forwards, then backwards without any frame held, so that the decoder
     // has to start again for every earlier frame.
@@ -141,9 +144,12 @@ TEST(GifAnimation, BrokenImageDataGivesNullFrames)
 {
     const QByteArray garbage = QByteArray::fromHex("2c 0000 0000 0400 0400 00 02 06 ffffffffffff 00");
     const QByteArray bytes = test::GifWriter(4, 4, Palette)
-                                 .graphicControl(5).image({0, 0, 4, 4}, 2)
-                                 .graphicControl(5).raw(garbage)
-                                 .graphicControl(5).image({0, 0, 4, 4}, 1)
+                                 .graphicControl(5)
+                                 .image({0, 0, 4, 4}, 2)
+                                 .graphicControl(5)
+                                 .raw(garbage)
+                                 .graphicControl(5)
+                                 .image({0, 0, 4, 4}, 1)
                                  .trailer()
                                  .bytes();
     const auto animation = GifAnimation::fromBytes(bytes, 0);
@@ -162,7 +168,8 @@ TEST(GifAnimation, OnlyAnimatedGifsPlayWithTheSwitchOn)
 {
     const test::GifWriter writer = patchedAnimation();
     const QByteArray animated = writer.bytes();
-    const QByteArray oneFrame = test::GifWriter(4, 4, Palette).graphicControl(5).image({0, 0, 4, 4}, 1).trailer().bytes();
+    const QByteArray oneFrame =
+        test::GifWriter(4, 4, Palette).graphicControl(5).image({0, 0, 4, 4}, 1).trailer().bytes();
     // The largest screen the fields can state, far beyond what the loader accepts.
     const QByteArray hugeScreen =
         test::GifWriter(65535, 65535, Palette).image({0, 0, 1, 1}, 0).image({0, 0, 1, 1}, 1).trailer().bytes();
@@ -170,7 +177,7 @@ TEST(GifAnimation, OnlyAnimatedGifsPlayWithTheSwitchOn)
         const char *name;
         int animateSwitch;
         QByteArray bytes;
-        int frames;  // 0: no animation
+        int frames; // 0: no animation
     } cases[] = {
         {"animated", 1, animated, 4},
         {"switch off", 0, animated, 0},

@@ -1,8 +1,8 @@
-#include "platform/picture_loader.h"
-#include "platform/runtime_error.h"
+#include "libs/runtime/runtime_error.h"
+#include "platform/picture/picture_loader.h"
 
-#include "metafile_samples.h"
 #include "support/jpeg_scan_bomb.h"
+#include "support/metafile/metafile_samples.h"
 #include "support/pictures.h"
 #include "support/test_environment.h"
 
@@ -96,7 +96,9 @@ TEST(PictureLoader, MetafilesGoToThePlayerWhateverTheirName)
 {
     QTemporaryDir dir;
     const std::pair<const char *, QByteArray> cases[] = {
-        {"shapes.wmf", test::wmfShapes()}, {"shapes.emf", test::emfShapes()}, {"drawing.jpg", test::emfText()},
+        {"shapes.wmf", test::wmfShapes()},
+        {"shapes.emf", test::emfShapes()},
+        {"drawing.jpg", test::emfText()},
     };
     for (const auto &[name, bytes] : cases) {
         const QString path = dir.filePath(QString::fromLatin1(name));
@@ -189,7 +191,7 @@ TEST(PictureLoader, AJpegOfEmptyScansFailsWithinASecond)
     EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
 }
 
-TEST(PictureLoader, LoadsAHundredMegapixels)
+TEST(SlowPictureLoader, LoadsAHundredMegapixels)
 {
     // 10240 x 10240 is a little over 100 megapixels; a BMP of one colour
     // compresses to nothing in the test folder's page cache but not in memory.

@@ -1,5 +1,5 @@
-#include "platform/desktop_prompts.h"
-#include "platform/input_box_dialog.h"
+#include "platform/prompts/desktop_prompts.h"
+#include "platform/prompts/input_box_dialog.h"
 
 #include "support/scripted_prompts.h"
 

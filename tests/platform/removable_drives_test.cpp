@@ -48,7 +48,8 @@ private:
     {
         const QString slaves = root() + QStringLiteral("/devices/") + holder + QStringLiteral("/slaves");
         QDir().mkpath(slaves);
-        QFile::link(root() + QStringLiteral("/devices/") + device, slaves + QLatin1Char('/') + QFileInfo(device).fileName());
+        QFile::link(root() + QStringLiteral("/devices/") + device,
+                    slaves + QLatin1Char('/') + QFileInfo(device).fileName());
     }
 
     QTemporaryDir m_dir;
@@ -59,11 +60,10 @@ TEST(RemovableDrives, DevicesFollowPartitionsAndMappingsToTheirDisk)
     const FixtureSysfs sysfs;
     const SystemDrives drives(sysfs.root(), [] { return QList<Volume>{}; });
     const QList<std::pair<const char *, bool>> cases{
-        {"/dev/sdb", true},        {"/dev/sdb1", true},   {"/dev/sr0", true},
-        {"/dev/dm-0", true},       {"/dev/sda", false},   {"/dev/sda1", false},
-        {"/dev/dm-1", false},      {"/dev/mmcblk0p1", false},
-        {"/dev/nosuchdisk", false}, // not in class/block
-        {"tmpfs", false},          {"server:/export", false}, {"", false},
+        {"/dev/sdb", true},   {"/dev/sdb1", true},       {"/dev/sr0", true},
+        {"/dev/dm-0", true},  {"/dev/sda", false},       {"/dev/sda1", false},
+        {"/dev/dm-1", false}, {"/dev/mmcblk0p1", false}, {"/dev/nosuchdisk", false}, // not in class/block
+        {"tmpfs", false},     {"server:/export", false}, {"", false},
     };
     for (const auto &[device, removable] : cases)
         EXPECT_EQ(drives.isRemovableDevice(QString::fromUtf8(device)), removable) << device;
@@ -86,8 +86,8 @@ TEST(RemovableDrives, FirstRemovableIsTheFirstMountPointInPathOrder)
     QStringList order;
     for (const Volume &v : volumes)
         order.append(v.rootPath + (v.removable ? QStringLiteral(" r") : QString()));
-    EXPECT_EQ(order, QStringList({"/", "/media/u/STICK r", "/media/u/STICK/inner r", "/media/u/STICK-B r",
-                                  "/run/user/1000"}));
+    EXPECT_EQ(order,
+              QStringList({"/", "/media/u/STICK r", "/media/u/STICK/inner r", "/media/u/STICK-B r", "/run/user/1000"}));
     EXPECT_EQ(firstRemovableDrive(volumes), QStringLiteral("/media/u/STICK"));
 
     const SystemDrives fixedOnly(sysfs.root(), [] {

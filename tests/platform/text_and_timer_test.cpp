@@ -1,5 +1,5 @@
-#include "platform/form_timer.h"
-#include "platform/text_codec.h"
+#include "libs/settings/text_codec.h"
+#include "platform/forms/form_timer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -15,7 +15,9 @@ TEST(Windows1252, RoundTripsEveryByte)
         all.append(char(b));
     EXPECT_EQ(toWindows1252(fromWindows1252(all)), all);
     EXPECT_EQ(fromWindows1252("\x80\x9f\xe9"), QStringLiteral("\u20AC\u0178\u00E9"));
-    EXPECT_EQ(toWindows1252(QStringLiteral("\u20ACa\u4E00")), QByteArray("\x80" "a?"));
+    EXPECT_EQ(toWindows1252(QStringLiteral("\u20ACa\u4E00")),
+              QByteArray("\x80"
+                         "a?"));
 }
 
 TEST(FormTimer, TicksOnlyWhenEnabledWithAnInterval)

@@ -19,7 +19,8 @@ TEST(UserInformation, FullNameIsTheFirstPartOfGecos)
         {"", "jdoe", "jdoe"},
     };
     for (const auto &[gecos, login, name] : cases)
-        EXPECT_EQ(fullNameFromGecos(QString::fromUtf8(gecos), QString::fromUtf8(login)), QString::fromUtf8(name)) << gecos;
+        EXPECT_EQ(fullNameFromGecos(QString::fromUtf8(gecos), QString::fromUtf8(login)), QString::fromUtf8(name))
+            << gecos;
     EXPECT_FALSE(userFullName().isEmpty());
 }
 
@@ -37,7 +38,8 @@ TEST(UserInformation, SystemInformationProgramIsTheFirstFoundOnPath)
         for (const QString &name : installed)
             fakes.add(name);
         const QString found = findSystemInformationProgram();
-        EXPECT_EQ(found, *expected ? fakes.folder() + QLatin1Char('/') + QLatin1String(expected) : QString()) << expected;
+        EXPECT_EQ(found, *expected ? fakes.folder() + QLatin1Char('/') + QLatin1String(expected) : QString())
+            << expected;
     }
 }
 

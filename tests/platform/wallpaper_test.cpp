@@ -17,11 +17,16 @@ const QString pictureUri = QStringLiteral("'file:///home/u/.local/share/tervolo/
 TEST(Wallpaper, TheDesktopIsTheFirstKnownNameInTheList)
 {
     const QList<std::pair<const char *, DesktopKind>> cases{
-        {"GNOME", DesktopKind::Gnome},         {"ubuntu:GNOME", DesktopKind::Gnome},
-        {"Budgie:GNOME", DesktopKind::Gnome},  {"X-Cinnamon", DesktopKind::Cinnamon},
-        {"MATE", DesktopKind::Mate},           {"XFCE", DesktopKind::Xfce},
-        {"KDE", DesktopKind::Kde},             {"LXQt:KDE", DesktopKind::Kde},
-        {"Enlightenment", DesktopKind::Unsupported}, {"", DesktopKind::Unsupported},
+        {"GNOME", DesktopKind::Gnome},
+        {"ubuntu:GNOME", DesktopKind::Gnome},
+        {"Budgie:GNOME", DesktopKind::Gnome},
+        {"X-Cinnamon", DesktopKind::Cinnamon},
+        {"MATE", DesktopKind::Mate},
+        {"XFCE", DesktopKind::Xfce},
+        {"KDE", DesktopKind::Kde},
+        {"LXQt:KDE", DesktopKind::Kde},
+        {"Enlightenment", DesktopKind::Unsupported},
+        {"", DesktopKind::Unsupported},
     };
     for (const auto &[name, kind] : cases) {
         const QStringList names = QString::fromLatin1(name).toLower().split(QLatin1Char(':'), Qt::SkipEmptyParts);
@@ -45,29 +50,52 @@ TEST(Wallpaper, EachDesktopIsToldThroughItsOwnTool)
     const QString monitor1 = QStringLiteral("/backdrop/screen0/monitorHDMI-1/workspace0/");
     const QString monitor2 = QStringLiteral("/backdrop/screen0/monitoreDP-1/workspace1/");
     const QList<ToolCase> cases{
-        {"ubuntu:GNOME", "gsettings", "picture-options\npicture-uri\npicture-uri-dark\n", WallpaperPlacement::Tiled,
+        {"ubuntu:GNOME",
+         "gsettings",
+         "picture-options\npicture-uri\npicture-uri-dark\n",
+         WallpaperPlacement::Tiled,
          {{"list-keys", gnome},
           {"set", gnome, "picture-options", "'wallpaper'"},
           {"set", gnome, "picture-uri", pictureUri},
           {"set", gnome, "picture-uri-dark", pictureUri}}},
-        {"GNOME", "gsettings", "picture-options\npicture-uri\n", WallpaperPlacement::Centred,
-         {{"list-keys", gnome}, {"set", gnome, "picture-options", "'centered'"}, {"set", gnome, "picture-uri", pictureUri}}},
-        {"X-Cinnamon", "gsettings", {}, WallpaperPlacement::Centred,
+        {"GNOME",
+         "gsettings",
+         "picture-options\npicture-uri\n",
+         WallpaperPlacement::Centred,
+         {{"list-keys", gnome},
+          {"set", gnome, "picture-options", "'centered'"},
+          {"set", gnome, "picture-uri", pictureUri}}},
+        {"X-Cinnamon",
+         "gsettings",
+         {},
+         WallpaperPlacement::Centred,
          {{"set", cinnamon, "picture-options", "'centered'"}, {"set", cinnamon, "picture-uri", pictureUri}}},
-        {"MATE", "gsettings", {}, WallpaperPlacement::Tiled,
+        {"MATE",
+         "gsettings",
+         {},
+         WallpaperPlacement::Tiled,
          {{"set", "org.mate.background", "picture-options", "'wallpaper'"},
           {"set", "org.mate.background", "picture-filename", "'/home/u/.local/share/tervolo/Qorvel\\'s pic.bmp'"}}},
-        {"XFCE", "xfconf-query",
-         (monitor1 + "image-style\n" + monitor1 + "last-image\n" + monitor2 + "last-image\n/other/last-image\n").toUtf8(),
+        {"XFCE",
+         "xfconf-query",
+         (monitor1 + "image-style\n" + monitor1 + "last-image\n" + monitor2 + "last-image\n/other/last-image\n")
+             .toUtf8(),
          WallpaperPlacement::Tiled,
          {{"--channel", xfce, "--list"},
           {"--channel", xfce, "--property", monitor1 + "image-style", "--create", "--type", "int", "--set", "2"},
           {"--channel", xfce, "--property", monitor1 + "last-image", "--create", "--type", "string", "--set", picture},
           {"--channel", xfce, "--property", monitor2 + "image-style", "--create", "--type", "int", "--set", "2"},
-          {"--channel", xfce, "--property", monitor2 + "last-image", "--create", "--type", "string", "--set", picture}}},
-        {"KDE", "plasma-apply-wallpaperimage", "  -f, --fill-mode <fill-mode>  How the image fills\n",
-         WallpaperPlacement::Centred, {{"--help"}, {"--fill-mode", "pad", picture}}},
-        {"KDE", "plasma-apply-wallpaperimage", "  -f, --fill-mode <fill-mode>\n", WallpaperPlacement::Tiled,
+          {"--channel", xfce, "--property", monitor2 + "last-image", "--create", "--type", "string", "--set",
+           picture}}},
+        {"KDE",
+         "plasma-apply-wallpaperimage",
+         "  -f, --fill-mode <fill-mode>  How the image fills\n",
+         WallpaperPlacement::Centred,
+         {{"--help"}, {"--fill-mode", "pad", picture}}},
+        {"KDE",
+         "plasma-apply-wallpaperimage",
+         "  -f, --fill-mode <fill-mode>\n",
+         WallpaperPlacement::Tiled,
          {{"--help"}, {"--fill-mode", "tile", picture}}},
     };
     for (const ToolCase &c : cases) {
@@ -126,7 +154,8 @@ TEST(Wallpaper, FailuresAndUnknownDesktopsAreReported)
 QString gsettingsGet(const QString &gsettings, const char *key)
 {
     QProcess process;
-    process.start(gsettings, {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.background"), QString::fromLatin1(key)});
+    process.start(gsettings,
+                  {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.background"), QString::fromLatin1(key)});
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }

@@ -1,6 +1,6 @@
 #include "printing/page_setup_model.h"
 
-#include "platform/runtime_error.h"
+#include "libs/runtime/runtime_error.h"
 
 #include <gtest/gtest.h>
 
@@ -113,15 +113,11 @@ TEST(PageSetup, SizeButtonsStepAQuarterWithinTheirOwnRule)
         double scale;
         bool smallerEnabled, largerEnabled;
     } cases[] = {
-        {1, "---", 0.25, false, true},
-        {1, "----", 0.25, false, true},
+        {1, "---", 0.25, false, true},  {1, "----", 0.25, false, true},
         {4, "+", 4, true, true}, // a click the range refuses leaves both as they are
-        {4, "-", 3.75, true, true},
-        {4, "-+", 4, true, false},
-        {3.5, "++", 4, true, false},
-        {0.6, "-", 0.35, false, true}, // a fit factor keeps its own steps
-        {0.6, "--", 0.35, false, true},
-        {0.6, "-+", 0.6, true, true},
+        {4, "-", 3.75, true, true},     {4, "-+", 4, true, false},
+        {3.5, "++", 4, true, false},    {0.6, "-", 0.35, false, true}, // a fit factor keeps its own steps
+        {0.6, "--", 0.35, false, true}, {0.6, "-+", 0.6, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " " << c.clicks);
@@ -180,8 +176,8 @@ TEST(PageSetup, OkRefusesANumberThatDoesNotFitInsteadOfStoringHalf)
             EXPECT_EQ(e.number(), ErrOverflow);
         }
         // The page preview still draws, with the margin at the far end.
-        const double farthest = std::max(std::abs(double(model.topMarginTwips())),
-                                         std::abs(double(model.leftMarginTwips())));
+        const double farthest =
+            std::max(std::abs(double(model.topMarginTwips())), std::abs(double(model.leftMarginTwips())));
         EXPECT_GE(farthest, 2147483647.0);
     }
 }

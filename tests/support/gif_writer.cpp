@@ -71,8 +71,8 @@ GifWriter::GifWriter(int width, int height, const QList<QRgb> &globalPalette)
     m_globalColours = int(globalPalette.size());
     const int bits = tableBits(globalPalette.size());
     m_bytes.append(char(globalPalette.isEmpty() ? 0 : 0x80 | (bits - 1)));
-    m_bytes.append(char(0));  // background
-    m_bytes.append(char(0));  // aspect
+    m_bytes.append(char(0)); // background
+    m_bytes.append(char(0)); // aspect
     colourTable(globalPalette);
     endBlock();
 }

@@ -1,7 +1,7 @@
 #include "support/program_fixture.h"
 
-#include "platform/animated_rectangle.h"
-#include "platform/folders.h"
+#include "libs/settings/folders.h"
+#include "platform/forms/animated_rectangle.h"
 #include "support/pictures.h"
 #include "viewer/main_window.h"
 
@@ -9,16 +9,12 @@ namespace tervolo::test {
 
 ProgramFixture::ProgramFixture() { setRectangleAnimationTime(0); }
 
-ProgramFixture::~ProgramFixture()
-{
-    Form1::loadStepObserver = nullptr;
-    program.reset();
-}
+ProgramFixture::~ProgramFixture() { program.reset(); }
 
 Form1 &ProgramFixture::startMainWindow(const QStringList &arguments)
 {
     program = std::make_unique<Program>(arguments);
-    program->WinDir = windowsFolder();
+    program->shared().WinDir = windowsFolder();
     if (!program->StartMainWindow())
         throw std::runtime_error("the main window did not load");
     return *program->mainWindow();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/program.h"
+#include "app/program.h"
 #include "support/scripted_prompts.h"
 
 #include <QStringList>

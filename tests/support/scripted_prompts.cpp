@@ -21,7 +21,7 @@ const char *kindName(PromptCall::Kind kind)
 std::string describe(const PromptCall &call)
 {
     return std::string(kindName(call.kind)) + " text=\"" + call.text.toStdString() + "\" title=\""
-           + call.title.toStdString() + "\" style=" + std::to_string(call.style);
+        + call.title.toStdString() + "\" style=" + std::to_string(call.style);
 }
 
 } // namespace
@@ -49,8 +49,8 @@ ScriptedPrompts &ScriptedPrompts::expectMessage(const QString &text, int style, 
     return push({PromptCall::Message, text, title, style, {}, {}}, step);
 }
 
-ScriptedPrompts &ScriptedPrompts::expectInput(const QString &prompt, const QString &title,
-                                              const QString &defaultText, std::optional<QString> answer)
+ScriptedPrompts &ScriptedPrompts::expectInput(const QString &prompt, const QString &title, const QString &defaultText,
+                                              std::optional<QString> answer)
 {
     Step step;
     step.textAnswer = std::move(answer);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/prompt_service.h"
+#include "platform/prompts/prompt_service.h"
 #include "support/test_environment.h"
 
 #include <deque>
@@ -11,7 +11,7 @@ namespace tervolo::test {
 struct PromptCall {
     enum Kind { Message, Input, OpenFile, SaveFile, Folder, Color };
     Kind kind = Message;
-    QString text;        // message text, input prompt, or dialog title
+    QString text; // message text, input prompt, or dialog title
     QString title;
     int style = 0;       // message boxes
     QString defaultText; // input default, initial folder

@@ -24,10 +24,7 @@ void isolateEnvironment(const QString &root)
     qputenv("XDG_CURRENT_DESKTOP", "TervoloTest");
 }
 
-QString dataPath(const QString &relative)
-{
-    return QStringLiteral(TERVOLO_TEST_DATA) + QLatin1Char('/') + relative;
-}
+QString dataPath(const QString &relative) { return QStringLiteral(TERVOLO_TEST_DATA) + QLatin1Char('/') + relative; }
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -7,10 +7,7 @@
 
 // Readable strings in test failure messages.
 inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QByteArray &bytes, std::ostream *out)
-{
-    *out << "bytes \"" << bytes.toStdString() << '"';
-}
+inline void PrintTo(const QByteArray &bytes, std::ostream *out) { *out << "bytes \"" << bytes.toStdString() << '"'; }
 
 namespace tervolo::test {
 

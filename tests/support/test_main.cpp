@@ -36,8 +36,7 @@ int main(int argc, char **argv)
     if (!root.isValid())
         return 2;
     tervolo::test::isolateEnvironment(root.path());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
-        || qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "offscreen") {
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + TERVOLO_OFFSCREEN_CONFIG);
     }
     QApplication app(argc, argv);

@@ -105,8 +105,8 @@ TEST(CompressProgram, OneFailureDoesNotStopTheOthers)
 {
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("good.jpg")), "JFIF");
-    const Outcome outcome = runCompress({QStringLiteral("-r"), dir.filePath(QStringLiteral("gone.jpg")),
-                                         dir.filePath(QStringLiteral("good.jpg"))});
+    const Outcome outcome = runCompress(
+        {QStringLiteral("-r"), dir.filePath(QStringLiteral("gone.jpg")), dir.filePath(QStringLiteral("good.jpg"))});
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("good.jp_"))));
 }

@@ -1,27 +1,29 @@
 #include "viewer/main_window.h"
 
+#include "app/program.h"
 #include "container/kyv_viewing.h"
-#include "core/program.h"
-#include "platform/file_list_box.h"
-#include "platform/folders.h"
-#include "platform/form_timer.h"
-#include <QAction>
+#include "libs/settings/folders.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/form_timer.h"
 #include "viewer/command_set.h"
+#include "viewer/document.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
 #include "viewer/placement.h"
+#include "viewer/slide_show.h"
 #include "viewer/status_bar.h"
 
 #include "support/pictures.h"
 #include "support/program_fixture.h"
 #include "support/test_environment.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFile>
+#include <QTest>
 
 #include <cmath>
 #include <utility>
-#include <QFile>
-#include <QTest>
 
 namespace tervolo {
 namespace {
@@ -32,7 +34,7 @@ protected:
     Form1 &onFolder(const QString &path)
     {
         Form1 &form = startMainWindow();
-        form.CurrentFolder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+        form.document().setCurrentFolder(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'));
         form.File1().setPath(path);
         return form;
     }
@@ -44,9 +46,9 @@ TEST_F(Loading, AListClickFitsThePictureAndFillsThePanels)
     test::writePicture(dir + QStringLiteral("c.bmp"), {2000, 2000}, Qt::blue);
     Form1 &form = onFolder(dir);
     form.File1().setListIndex(2);
-    EXPECT_EQ(form.ZoomLevel, 4);
+    EXPECT_EQ(form.ZoomLevel(), 4);
     EXPECT_EQ(form.Picture2().size(), QSize(2000, 2000));
-    EXPECT_EQ(form.CurrentFile, dir + QStringLiteral("c.bmp"));
+    EXPECT_EQ(form.CurrentFile(), dir + QStringLiteral("c.bmp"));
     EXPECT_EQ(form.Caption(), dir + QStringLiteral("c.bmp"));
     const PanelStatusBar &bar = form.StatusBar1();
     EXPECT_EQ(bar.panelText(1), QStringLiteral(" 3/ 3"));
@@ -56,11 +58,12 @@ TEST_F(Loading, AListClickFitsThePictureAndFillsThePanels)
     EXPECT_TRUE(bar.panelText(6).startsWith(QStringLiteral("Loaded in: ")));
     EXPECT_TRUE(bar.panelText(5).endsWith(QLatin1Char('%')));
     EXPECT_FALSE(bar.panelPicture(3).isNull());
-    EXPECT_TRUE(std::isfinite(form.FitRatio));
-    EXPECT_GT(form.FitRatio, 1);
-    EXPECT_DOUBLE_EQ(program->DisplayScale, 1 / form.FitRatio);
-    for (int button : {14, 28, 15, 16, 20, 21})
-        EXPECT_TRUE(form.commands().buttonEnabled(button)) << button;
+    EXPECT_TRUE(std::isfinite(form.FitRatio()));
+    EXPECT_GT(form.FitRatio(), 1);
+    EXPECT_DOUBLE_EQ(program->shared().DisplayScale, 1 / form.FitRatio());
+    for (ToolbarButton button : {ToolbarButton::CopyToClipboard, ToolbarButton::Print, ToolbarButton::CopyTo,
+                                 ToolbarButton::CopyToFloppy, ToolbarButton::Delete, ToolbarButton::Rename})
+        EXPECT_TRUE(form.commands().buttonEnabled(button)) << int(button);
     EXPECT_TRUE(form.Image2().isVisibleTo(&form));
 }
 
@@ -73,7 +76,7 @@ TEST_F(Loading, AMarkedPixelLandsWhereThePlacementPutsIt)
     ASSERT_TRUE(marked.save(dir.filePath(QStringLiteral("m.bmp"))));
     Form1 &form = onFolder(dir.path());
     form.File1().setListIndex(0);
-    form.ZoomLevel = 1;
+    form.document().setZoomLevel(1);
     form.Select_sub();
     const auto placement = placePicture(1, {60, 40}, ViewGeometry{QSizeF(form.surface().size()), 129, 28, 22});
     ASSERT_TRUE(placement);
@@ -84,11 +87,11 @@ TEST_F(Loading, AMarkedPixelLandsWhereThePlacementPutsIt)
     EXPECT_EQ(form.Image2().frameRect(), placement->frame);
     EXPECT_EQ(form.StatusBar1().panelText(5), QStringLiteral("100%"));
     // At 400% the same pixel covers a 4 x 4 block.
-    form.ZoomLevel = 6;
+    form.document().setZoomLevel(6);
     form.Select_sub();
     const auto big = placePicture(6, {60, 40}, ViewGeometry{QSizeF(form.surface().size()), 129, 28, 22});
     EXPECT_EQ(canvas.pixelColor(big->whole.topLeft() + QPoint(41, 21)), QColor(Qt::red));
-    EXPECT_DOUBLE_EQ(program->DisplayScale, 4);
+    EXPECT_DOUBLE_EQ(program->shared().DisplayScale, 4);
 }
 
 TEST_F(Loading, DrawingsShowAtEveryZoomLevel)
@@ -101,7 +104,7 @@ TEST_F(Loading, DrawingsShowAtEveryZoomLevel)
     form.File1().setListIndex(0);
     ASSERT_TRUE(form.Picture2().isMetafile()) << form.StatusBar1().panelText(6).toStdString();
     for (int level : {1, 2, 3, 4, 5, 6}) {
-        form.ZoomLevel = qint16(level);
+        form.document().setZoomLevel(qint16(level));
         form.surface().Cls();
         form.Select_sub();
         const auto placement = placePicture(level, QSizeF(form.Picture2().size()),
@@ -135,8 +138,9 @@ TEST_F(Loading, FailuresEndInTheStatusBarOnBothRoads)
             SCOPED_TRACE(std::string(c.name) + (reload ? " reload" : " list click"));
             QTemporaryDir dir;
             const QString path = dir.filePath(QString::fromLatin1(c.name));
-            test::writeFile(path, c.fixture ? test::readFile(test::dataPath(QStringLiteral("broken/") + c.fixture))
-                                            : QByteArray("x"));
+            test::writeFile(path,
+                            c.fixture ? test::readFile(test::dataPath(QStringLiteral("broken/") + c.fixture))
+                                      : QByteArray("x"));
             Form1 &form = onFolder(dir.path());
             if (!c.fixture)
                 QFile::remove(path);
@@ -152,17 +156,18 @@ TEST_F(Loading, FailuresEndInTheStatusBarOnBothRoads)
             EXPECT_TRUE(form.Picture2().isEmpty());
             EXPECT_EQ(form.Caption(), path);
             EXPECT_EQ(bar.panelText(3), QString::fromLatin1(c.name));
-            EXPECT_FALSE(form.commands().buttonEnabled(14));
-            EXPECT_FALSE(form.commands().buttonEnabled(28));
-            EXPECT_FALSE(form.commands().buttonEnabled(8));
+            EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::CopyToClipboard));
+            EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::Print));
+            EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::ZoomIn));
             if (c.missing) {
                 EXPECT_EQ(bar.panelText(4), QString());
-                EXPECT_FALSE(form.commands().buttonEnabled(20)) << "nothing left to delete";
+                EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::Delete)) << "nothing left to delete";
                 EXPECT_EQ(form.Image2().frameRect().size(), QSizeF(1, 1));
                 EXPECT_TRUE(bar.panelPicture(3).isNull());
             } else {
                 EXPECT_TRUE(bar.panelText(4).endsWith(QStringLiteral(" KB")));
-                EXPECT_TRUE(form.commands().buttonEnabled(20)) << "a broken file can still be deleted";
+                EXPECT_TRUE(form.commands().buttonEnabled(ToolbarButton::Delete))
+                    << "a broken file can still be deleted";
                 EXPECT_FALSE(form.Image2().isVisibleTo(&form));
             }
             EXPECT_EQ(QDir(windowsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -177,15 +182,15 @@ TEST_F(Loading, HiddenListClicksLoadOnlyWhenAskedToKeepTheZoom)
     Form1 &form = onFolder(dir);
     form.File1().setListIndex(0);
     form.File1().hide();
-    form.ZoomLevel = 3;
+    form.document().setZoomLevel(3);
     const int loads = form.loadCount();
     form.File1().setListIndex(1);
     EXPECT_EQ(form.loadCount(), loads);
-    program->KeepZoomOnce = 1;
+    program->shared().KeepZoomOnce = 1;
     form.File1().setListIndex(1);
     EXPECT_EQ(form.loadCount(), loads + 1);
-    EXPECT_EQ(form.ZoomLevel, 3);
-    EXPECT_EQ(program->KeepZoomOnce, 0);
+    EXPECT_EQ(form.ZoomLevel(), 3);
+    EXPECT_EQ(program->shared().KeepZoomOnce, 0);
 }
 
 TEST_F(Loading, NothingLoadsInsideALoad)
@@ -215,7 +220,7 @@ TEST_F(Loading, NothingLoadsInsideALoad)
     armed = true;
     form->File1().setListIndex(1);
     EXPECT_EQ(decodes, before + 1) << "no second load inside the first";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->CurrentFile.endsWith(QStringLiteral("3.kyv")); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->CurrentFile().endsWith(QStringLiteral("3.kyv")); }, 2000))
         << "the selection that moved meanwhile is shown afterwards";
     EXPECT_EQ(form->StatusBar1().panelText(3), QStringLiteral("3.kyv"));
     setKyvViewDecoder(nullptr);
@@ -227,7 +232,7 @@ protected:
     {
         const QString dir = folderOf({QStringLiteral("1.bmp"), QStringLiteral("2.bmp"), QStringLiteral("3.bmp")});
         Form1 &form = startMainWindow();
-        form.CurrentFolder = dir;
+        form.document().setCurrentFolder(dir);
         form.File1().setPath(dir);
         form.File1().setListIndex(0);
         return form;
@@ -237,32 +242,32 @@ protected:
 TEST_F(Navigation, NextAndPreviousStopAtTheEnds)
 {
     Form1 &form = threePictures();
-    form.ZoomLevel = 1;
+    form.document().setZoomLevel(1);
     form.MTnext_Click();
     EXPECT_EQ(form.File1().ListIndex(), 1);
-    EXPECT_EQ(form.ZoomLevel, 1) << "Next keeps the zoom";
+    EXPECT_EQ(form.ZoomLevel(), 1) << "Next keeps the zoom";
     form.MTnext_Click();
     form.MTnext_Click();
     EXPECT_EQ(form.File1().ListIndex(), 2);
-    EXPECT_FALSE(form.commands().buttonEnabled(5));
-    EXPECT_TRUE(form.commands().buttonEnabled(4));
+    EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::NextImage));
+    EXPECT_TRUE(form.commands().buttonEnabled(ToolbarButton::PreviousImage));
     form.MTpre_Click();
     EXPECT_EQ(form.File1().ListIndex(), 1);
-    EXPECT_EQ(form.ZoomLevel, 4) << "with the list shown, Previous loads through the click";
+    EXPECT_EQ(form.ZoomLevel(), 4) << "with the list shown, Previous loads through the click";
     form.MTpre_Click();
     const int loads = form.loadCount();
     form.MTpre_Click();
     EXPECT_EQ(form.File1().ListIndex(), 0);
     EXPECT_EQ(form.loadCount(), loads) << "no wrap at the first file";
-    EXPECT_FALSE(form.commands().buttonEnabled(4));
+    EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::PreviousImage));
 
     form.File1().hide();
-    form.ZoomLevel = 3;
+    form.document().setZoomLevel(3);
     form.MTnext_Click();
     form.MTpre_Click();
     EXPECT_EQ(form.File1().ListIndex(), 0);
-    EXPECT_EQ(form.ZoomLevel, 3) << "with the list hidden both keep the zoom";
-    EXPECT_EQ(form.CurrentFile, form.CurrentFolder + QStringLiteral("1.bmp"));
+    EXPECT_EQ(form.ZoomLevel(), 3) << "with the list hidden both keep the zoom";
+    EXPECT_EQ(form.CurrentFile(), form.CurrentFolder() + QStringLiteral("1.bmp"));
 }
 
 TEST_F(Navigation, TheSlideShowWrapsAndLoadsEachStepOnce)
@@ -270,10 +275,10 @@ TEST_F(Navigation, TheSlideShowWrapsAndLoadsEachStepOnce)
     Form1 &form = threePictures();
     form.MTrun_Click();
     EXPECT_TRUE(form.Timer1().isEnabled());
-    EXPECT_EQ(form.commands().buttonValue(6), 1);
-    EXPECT_EQ(form.commands().item(QStringLiteral("MTrun"))->text(), QStringLiteral("Slide show Stop"));
-    EXPECT_FALSE(form.commands().buttonEnabled(1));
-    EXPECT_FALSE(form.commands().itemEnabled(QStringLiteral("Msaver")));
+    EXPECT_EQ(form.commands().buttonValue(ToolbarButton::SlideShow), 1);
+    EXPECT_EQ(form.commands().item(MenuItem::MTrun)->text(), QStringLiteral("Slide show Stop"));
+    EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::ScreenSaver));
+    EXPECT_FALSE(form.commands().itemEnabled(MenuItem::Msaver));
     std::vector<int> shown;
     for (int tick = 0; tick < 4; ++tick) {
         const int loads = form.loadCount();
@@ -289,40 +294,40 @@ TEST_F(Navigation, TheSlideShowWrapsAndLoadsEachStepOnce)
     EXPECT_EQ(form.loadCount(), loads + 1);
     form.MTrun_Click();
     EXPECT_FALSE(form.Timer1().isEnabled());
-    EXPECT_EQ(form.commands().item(QStringLiteral("MTrun"))->text(), QStringLiteral("Slide show Run"));
-    EXPECT_TRUE(form.commands().buttonEnabled(1));
+    EXPECT_EQ(form.commands().item(MenuItem::MTrun)->text(), QStringLiteral("Slide show Run"));
+    EXPECT_TRUE(form.commands().buttonEnabled(ToolbarButton::ScreenSaver));
 }
 
 TEST_F(Navigation, AStepOnAnEmptyListEndsTheShow)
 {
     Form1 &form = threePictures();
     form.MTrun_Click();
-    for (const QString &name : QDir(form.CurrentFolder).entryList(QDir::Files))
-        QFile::remove(form.CurrentFolder + name);
+    for (const QString &name : QDir(form.CurrentFolder()).entryList(QDir::Files))
+        QFile::remove(form.CurrentFolder() + name);
     form.Mref_Click();
     EXPECT_TRUE(form.Timer1().isEnabled()) << "Refresh does not stop the show";
     form.Timer1_Timer();
     EXPECT_FALSE(form.Timer1().isEnabled());
-    EXPECT_FALSE(form.commands().buttonEnabled(6));
+    EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::SlideShow));
 }
 
 TEST_F(Navigation, ThePauseRestartsOnlyAShowItStopped)
 {
     Form1 &form = threePictures();
     {
-        SlideShowPause pause(&form);
+        SlideShowPause pause(&form.slideShow());
         EXPECT_FALSE(pause.paused());
     }
     EXPECT_FALSE(form.slideShowRunning());
     form.MTrun_Click();
     {
-        SlideShowPause pause(&form);
+        SlideShowPause pause(&form.slideShow());
         EXPECT_TRUE(pause.paused());
         EXPECT_FALSE(form.slideShowRunning());
     }
     EXPECT_TRUE(form.slideShowRunning());
     {
-        SlideShowPause pause(&form);
+        SlideShowPause pause(&form.slideShow());
         form.MTrun_Click(); // the user starts a show meanwhile
     }
     EXPECT_TRUE(form.slideShowRunning()) << "a show the user started stays on";
@@ -345,10 +350,10 @@ TEST_F(Navigation, MinimisingPausesTheShowUntilTheWindowComesBack)
 TEST_F(Navigation, KeysStepOnlyOnceAPictureIsShown)
 {
     Form1 &form = threePictures();
-    form.ZoomLevel = 0;
+    form.document().setZoomLevel(0);
     form.Form_KeyUp(32, 0);
     EXPECT_EQ(form.File1().ListIndex(), 0);
-    form.ZoomLevel = 1;
+    form.document().setZoomLevel(1);
     form.Form_KeyUp(32, 0);
     EXPECT_EQ(form.File1().ListIndex(), 1);
     form.Form_KeyUp(8, 0);
@@ -360,30 +365,30 @@ TEST_F(Navigation, KeysStepOnlyOnceAPictureIsShown)
 TEST_F(Navigation, RefreshingAnEmptiedFolderClearsTheView)
 {
     Form1 &form = threePictures();
-    for (const QString &name : QDir(form.CurrentFolder).entryList(QDir::Files))
-        QFile::remove(form.CurrentFolder + name);
+    for (const QString &name : QDir(form.CurrentFolder()).entryList(QDir::Files))
+        QFile::remove(form.CurrentFolder() + name);
     form.Mref_Click();
     EXPECT_TRUE(form.Picture2().isEmpty());
     EXPECT_EQ(form.surface().canvas().pixelColor(form.surface().width() / 3, form.surface().height() / 2),
               QColor(Qt::black));
     EXPECT_EQ(form.StatusBar1().panelText(1), QStringLiteral(" 0/ 0"));
     EXPECT_EQ(form.StatusBar1().panelText(3), QString());
-    EXPECT_FALSE(form.commands().buttonEnabled(26));
-    EXPECT_FALSE(form.commands().buttonEnabled(20));
+    EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::Reload));
+    EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::Delete));
 }
 
 TEST_F(Navigation, RefreshSelectsTheFirstFile)
 {
     Form1 &form = threePictures();
     form.File1().setListIndex(2);
-    QFile::remove(form.CurrentFolder + QStringLiteral("2.bmp"));
-    QFile::remove(form.CurrentFolder + QStringLiteral("3.bmp"));
+    QFile::remove(form.CurrentFolder() + QStringLiteral("2.bmp"));
+    QFile::remove(form.CurrentFolder() + QStringLiteral("3.bmp"));
     form.Mref_Click();
     EXPECT_EQ(form.File1().ListIndex(), 0);
     EXPECT_EQ(form.File1().ListCount(), 1);
-    EXPECT_FALSE(form.commands().buttonEnabled(5));
-    EXPECT_FALSE(form.commands().buttonEnabled(6));
-    EXPECT_FALSE(form.commands().buttonEnabled(4));
+    EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::NextImage));
+    EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::SlideShow));
+    EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::PreviousImage));
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #include "viewer/main_window.h"
 
-#include "core/startup_switches.h"
-#include "platform/file_list_box.h"
-#include "platform/form_timer.h"
-#include "platform/profile_file.h"
-#include "platform/registry.h"
-#include "platform/settings_files.h"
+#include "core/shared_state.h"
+#include "libs/settings/profile_file.h"
+#include "libs/settings/registry.h"
+#include "libs/settings/settings_files.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/form_timer.h"
 #include "viewer/command_set.h"
+#include "viewer/document.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
 #include "viewer/status_bar.h"
@@ -58,7 +59,7 @@ TEST_F(MainWindowSettings, WithoutStoredValuesTheDesignHolds)
     EXPECT_EQ(form.pos(), QPoint(0, 0));
     EXPECT_EQ(form.Timer1().interval(), 1000);
     EXPECT_EQ(form.surface().backColor(), QColor(Qt::black));
-    EXPECT_EQ(form.ZoomLevel, 0);
+    EXPECT_EQ(form.ZoomLevel(), 0);
     EXPECT_EQ(form.MinSizeX, 360);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("TERVOLO"));
     EXPECT_EQ(form.StatusBar1().panelText(7), QStringLiteral("TERVOLO "));
@@ -81,7 +82,7 @@ TEST_F(MainWindowSettings, EachStoredValueAppliesWhenItParses)
     EXPECT_EQ(form.surface().backColor(), QColor(Qt::red));
     EXPECT_EQ(form.surface().canvas().pixelColor(10, 100), QColor(Qt::red));
     EXPECT_EQ(form.pos(), QPoint(0, 100)) << "a negative left goes to 0";
-    EXPECT_EQ(form.CurrentFolder, pictures);
+    EXPECT_EQ(form.CurrentFolder(), pictures);
     EXPECT_EQ(QDir(form.File1().Path()), QDir(pictures));
     EXPECT_EQ(form.File1().ListCount(), 1);
 }
@@ -90,7 +91,7 @@ TEST_F(MainWindowSettings, ClosingWritesTheSevenValuesInOrderAndTheSwitches)
 {
     storeSetting("Slide interval", QStringLiteral("2500"));
     Form1 &form = startMainWindow();
-    program->switches = StartupSwitches{1, 3, 0, 1};
+    program->shared().switches = StartupSwitches{1, 3, 0, 1};
     form.resize(640, 480);
     form.move(30, 45);
     form.close();
@@ -100,10 +101,10 @@ TEST_F(MainWindowSettings, ClosingWritesTheSevenValuesInOrderAndTheSwitches)
     for (const auto &[name, data] : values)
         names.push_back(name);
     // The interval existed before; the others are appended in the order written.
-    const std::vector<QString> expected = {
-        QStringLiteral("Slide interval"), QStringLiteral("Window Width"), QStringLiteral("Window Height"),
-        QStringLiteral("Back color"),     QStringLiteral("Window Top"),   QStringLiteral("Window Left"),
-        QStringLiteral("InDir")};
+    const std::vector<QString> expected = {QStringLiteral("Slide interval"), QStringLiteral("Window Width"),
+                                           QStringLiteral("Window Height"),  QStringLiteral("Back color"),
+                                           QStringLiteral("Window Top"),     QStringLiteral("Window Left"),
+                                           QStringLiteral("InDir")};
     EXPECT_EQ(names, expected);
     const std::map<QString, QByteArray> byName(values.begin(), values.end());
     EXPECT_EQ(byName.at(QStringLiteral("Window Width")), QByteArray("9600", 5));
@@ -137,7 +138,7 @@ TEST_F(MainWindowSettings, AMaximisedWindowSavesItsNormalGeometry)
 TEST_F(MainWindowSettings, TheLastFolderComesBackAfterARestartWhateverItsName)
 {
     const QString names[] = {
-        QStringLiteral("Pictures"), QString::fromUtf8("Äpfel öl übrig"), QString::fromUtf8("Фотографии"),
+        QStringLiteral("Pictures"),         QString::fromUtf8("Äpfel öl übrig"), QString::fromUtf8("Фотографии"),
         QString::fromUtf8("写真 アルバム"), QString::fromUtf8("Ferien 🌴"),
     };
     for (const QString &name : names) {
@@ -146,11 +147,11 @@ TEST_F(MainWindowSettings, TheLastFolderComesBackAfterARestartWhateverItsName)
         test::writePicture(pictures + QStringLiteral("a.bmp"), QSize(20, 20), Qt::red);
         Form1 &form = startMainWindow({pictures + QStringLiteral("a.bmp")});
         form.Form_Activate();
-        ASSERT_EQ(form.CurrentFolder, pictures);
+        ASSERT_EQ(form.CurrentFolder(), pictures);
         form.close();
         program.reset();
         Form1 &again = startMainWindow();
-        EXPECT_EQ(again.CurrentFolder, pictures);
+        EXPECT_EQ(again.CurrentFolder(), pictures);
         EXPECT_EQ(again.File1().ListCount(), 1);
         program.reset();
     }
@@ -160,7 +161,7 @@ TEST_F(MainWindowSettings, TheLastFolderComesBackAfterARestartWhateverItsName)
 TEST_F(MainWindowSettings, LockFilesLeftBehindDoNotHoldUpTheClose)
 {
     Form1 &form = startMainWindow();
-    program->switches = StartupSwitches{1, 0, 0, 0};
+    program->shared().switches = StartupSwitches{1, 0, 0, 0};
     for (const QString &path : settingsFilePaths())
         test::writeFile(path + QStringLiteral(".lock"), {});
     QElapsedTimer timer;
@@ -186,11 +187,11 @@ TEST_F(CommandLine, PicturesOpenWithOrWithoutQuotesAndUpperCaseExtensions)
         Form1 &form = startMainWindow(arguments);
         form.Form_Activate();
         EXPECT_FALSE(form.Picture2().isEmpty());
-        EXPECT_EQ(form.CurrentFolder, folder.path() + QLatin1Char('/'));
+        EXPECT_EQ(form.CurrentFolder(), folder.path() + QLatin1Char('/'));
         EXPECT_EQ(form.File1().ListCount(), 2);
         EXPECT_GE(form.File1().ListIndex(), 0);
         EXPECT_TRUE(form.Caption().startsWith(folder.path()));
-        EXPECT_TRUE(form.commands().itemEnabled(QStringLiteral("Mref")));
+        EXPECT_TRUE(form.commands().itemEnabled(MenuItem::Mref));
         form.Form_Activate(); // later activations open nothing again
         program.reset();
     }
@@ -200,8 +201,8 @@ TEST_F(CommandLine, AnUnknownExtensionOrABrokenPictureLeavesTheWindowOpen)
 {
     test::writeFile(picturePath(QStringLiteral("a.jpeg")), test::pictureBytes("jpg", {4, 4}, Qt::red));
     prompts.expectMessage(
-        QStringLiteral("Could not open the document because TERVOLO can not recognize the file extention"),
-        vbCritical, QStringLiteral("Error opening file"));
+        QStringLiteral("Could not open the document because TERVOLO can not recognize the file extention"), vbCritical,
+        QStringLiteral("Error opening file"));
     Form1 &form = startMainWindow({picturePath(QStringLiteral("a.jpeg"))});
     form.Form_Activate();
     EXPECT_TRUE(form.isVisible());
@@ -221,7 +222,7 @@ TEST_F(CommandLine, AnUnknownExtensionOrABrokenPictureLeavesTheWindowOpen)
     EXPECT_EQ(again.File1().FileName(), QStringLiteral("text.jpg"));
     EXPECT_EQ(again.StatusBar1().panelText(3), QStringLiteral("text.jpg"));
     EXPECT_EQ(again.StatusBar1().panelText(6), QStringLiteral("Invalid picture"));
-    EXPECT_TRUE(again.commands().buttonEnabled(25)) << "the folder can be refreshed";
+    EXPECT_TRUE(again.commands().buttonEnabled(ToolbarButton::Refresh)) << "the folder can be refreshed";
 }
 
 TEST_F(CommandLine, ACaptionShowsBracketsAsWritten)
@@ -261,30 +262,33 @@ TEST_F(CommandState, NavigationFollowsThePositionInTheList)
         form.UpdateNavigationCommands();
         SCOPED_TRACE(QStringLiteral("%1 files, index %2").arg(c.count).arg(c.index).toStdString());
         const CommandSet &commands = form.commands();
-        EXPECT_EQ(commands.buttonEnabled(4), c.previous);
-        EXPECT_EQ(commands.itemEnabled(QStringLiteral("MTpre")), c.previous);
-        EXPECT_EQ(commands.buttonEnabled(5), c.next);
-        EXPECT_EQ(commands.itemEnabled(QStringLiteral("MTnext")), c.next);
-        EXPECT_EQ(commands.buttonEnabled(6), c.run);
-        EXPECT_EQ(commands.itemEnabled(QStringLiteral("MTrun")), c.run);
+        EXPECT_EQ(commands.buttonEnabled(ToolbarButton::PreviousImage), c.previous);
+        EXPECT_EQ(commands.itemEnabled(MenuItem::MTpre), c.previous);
+        EXPECT_EQ(commands.buttonEnabled(ToolbarButton::NextImage), c.next);
+        EXPECT_EQ(commands.itemEnabled(MenuItem::MTnext), c.next);
+        EXPECT_EQ(commands.buttonEnabled(ToolbarButton::SlideShow), c.run);
+        EXPECT_EQ(commands.itemEnabled(MenuItem::MTrun), c.run);
     }
 }
 
 // One row per command of the state table: what each procedure leaves it at
 // ('+' on, '-' off, '.' unchanged), starting from the opposite of a guess.
 struct CommandRow {
-    int button; // 0 for none
-    const char *item;
+    std::optional<ToolbarButton> button;
+    MenuItem item;
     char disableView, tf1On, tf1Off, notFound;
 };
 
 TEST_F(CommandState, EachProcedureSwitchesItsRows)
 {
+    using B = ToolbarButton;
+    using M = MenuItem;
     const CommandRow rows[] = {
-        {8, "Zmore", '-', '.', '.', '-'},  {9, "Znor", '-', '.', '.', '-'},   {10, "Zless", '-', '.', '.', '-'},
-        {14, "Mcopy", '-', '.', '.', '-'}, {15, "Mcoto", '+', '+', '-', '-'}, {16, "Mflop", '+', '+', '-', '-'},
-        {20, "MEdel", '+', '+', '-', '-'}, {21, "Mrena", '+', '+', '-', '-'}, {0, "Mprop", '+', '+', '-', '-'},
-        {28, "Mprint", '-', '.', '.', '-'},
+        {B::ZoomIn, M::Zmore, '-', '.', '.', '-'},    {B::ActualSize, M::Znor, '-', '.', '.', '-'},
+        {B::ZoomOut, M::Zless, '-', '.', '.', '-'},   {B::CopyToClipboard, M::Mcopy, '-', '.', '.', '-'},
+        {B::CopyTo, M::Mcoto, '+', '+', '-', '-'},    {B::CopyToFloppy, M::Mflop, '+', '+', '-', '-'},
+        {B::Delete, M::MEdel, '+', '+', '-', '-'},    {B::Rename, M::Mrena, '+', '+', '-', '-'},
+        {std::nullopt, M::Mprop, '+', '+', '-', '-'}, {B::Print, M::Mprint, '-', '.', '.', '-'},
     };
     Form1 &form = startMainWindow();
     CommandSet &commands = form.commands();
@@ -297,18 +301,19 @@ TEST_F(CommandState, EachProcedureSwitchesItsRows)
     for (int p = 0; p < 4; ++p) {
         for (const bool start : {false, true}) {
             for (const CommandRow &row : rows) {
-                commands.setButtonEnabled(row.button, start);
-                commands.setItemEnabled(QLatin1String(row.item), start);
+                if (row.button)
+                    commands.setButtonEnabled(*row.button, start);
+                commands.setItemEnabled(row.item, start);
             }
             procedures[p].second();
             for (const CommandRow &row : rows) {
                 const char want = (&row.disableView)[p];
                 const bool expected = want == '.' ? start : want == '+';
-                SCOPED_TRACE(std::string(procedures[p].first) + " " + row.item);
+                SCOPED_TRACE(std::string(procedures[p].first) + " " + itemSpec(row.item).caption);
                 if (row.button) {
-                    EXPECT_EQ(commands.buttonEnabled(row.button), expected);
+                    EXPECT_EQ(commands.buttonEnabled(*row.button), expected);
                 }
-                EXPECT_EQ(commands.itemEnabled(QLatin1String(row.item)), expected);
+                EXPECT_EQ(commands.itemEnabled(row.item), expected);
             }
         }
     }
@@ -323,10 +328,10 @@ TEST_F(CommandState, DisableViewCommandsShowsTheSizeOfTheFile)
 {
     Form1 &form = startMainWindow();
     test::writeFile(picturePath(QStringLiteral("x.jpg")), QByteArray(2560, 'x'));
-    form.CurrentFile = picturePath(QStringLiteral("x.jpg"));
+    form.document().setCurrentFile(picturePath(QStringLiteral("x.jpg")));
     form.DisableViewCommands();
     EXPECT_EQ(form.StatusBar1().panelText(4), QStringLiteral(" 2 KB"));
-    form.CurrentFile = picturePath(QStringLiteral("gone.jpg"));
+    form.document().setCurrentFile(picturePath(QStringLiteral("gone.jpg")));
     form.DisableViewCommands();
     EXPECT_EQ(form.StatusBar1().panelText(4), QStringLiteral(" 2 KB")) << "a gone file keeps the size shown";
 }

@@ -109,7 +109,7 @@ TEST(StatusTexts, PanelsUseTheSignedNumberForm)
 
 TEST(WindowSettings, EachValueAppliesOnlyWhenItParses)
 {
-    StoredWindowTexts texts{QStringLiteral("9000"), QStringLiteral("0"),       QStringLiteral("255"),
+    StoredWindowTexts texts{QStringLiteral("9000"), QStringLiteral("0"),      QStringLiteral("255"),
                             QStringLiteral("abc"),  QStringLiteral(" 1500 "), QStringLiteral("/pics/"),
                             QStringLiteral("12x")};
     WindowSettings s = parseWindowSettings(texts);

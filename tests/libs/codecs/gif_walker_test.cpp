@@ -47,11 +47,8 @@ TEST(GifWalker, FramesCarryTheirGraphicControl)
         QRect rect;
         int delayMs;
     } frames[] = {
-        {0, 0, -1, {0, 0, 40, 30}, 100},
-        {1, 1, 1, {3, 4, 5, 6}, 10},
-        {5, 2, 0, {10, 20, 30, 10}, 50},
-        {4000, 3, -1, {39, 29, 1, 1}, 40000},
-        {65535, 1, -1, {0, 0, 2, 2}, 655350},
+        {0, 0, -1, {0, 0, 40, 30}, 100},      {1, 1, 1, {3, 4, 5, 6}, 10},          {5, 2, 0, {10, 20, 30, 10}, 50},
+        {4000, 3, -1, {39, 29, 1, 1}, 40000}, {65535, 1, -1, {0, 0, 2, 2}, 655350},
     };
     for (const auto &f : frames)
         gif.graphicControl(f.delay, f.disposal, f.transparent).image(f.rect, 1);
@@ -93,33 +90,60 @@ TEST(GifWalker, FindsFramesByStructureNotByBytePattern)
         std::vector<int> delays;
     } cases[] = {
         {"marker in a comment",
-         test::GifWriter(4, 4, TwoColours).graphicControl(7).image({0, 0, 4, 4}, 0)
-             .comment("x" + lookAlike + "y").graphicControl(8).image({0, 0, 4, 4}, 1).trailer().bytes(),
+         test::GifWriter(4, 4, TwoColours)
+             .graphicControl(7)
+             .image({0, 0, 4, 4}, 0)
+             .comment("x" + lookAlike + "y")
+             .graphicControl(8)
+             .image({0, 0, 4, 4}, 1)
+             .trailer()
+             .bytes(),
          {70, 80}},
         {"marker in image data",
-         test::GifWriter(4, 4, TwoColours).graphicControl(7).raw(imageWithData(lookAlike))
-             .graphicControl(8).image({0, 0, 4, 4}, 1).trailer().bytes(),
+         test::GifWriter(4, 4, TwoColours)
+             .graphicControl(7)
+             .raw(imageWithData(lookAlike))
+             .graphicControl(8)
+             .image({0, 0, 4, 4}, 1)
+             .trailer()
+             .bytes(),
          {70, 80}},
         {"marker in an application block",
-         test::GifWriter(4, 4, TwoColours).application("XMP DataXMP", lookAlike).graphicControl(3)
-             .image({0, 0, 4, 4}, 0).trailer().bytes(),
+         test::GifWriter(4, 4, TwoColours)
+             .application("XMP DataXMP", lookAlike)
+             .graphicControl(3)
+             .image({0, 0, 4, 4}, 0)
+             .trailer()
+             .bytes(),
          {30}},
         {"palette ending in a non-zero byte",
-         test::GifWriter(4, 4, {qRgb(0, 0, 0), qRgb(0x12, 0x34, 0x56)}).graphicControl(2)
-             .image({0, 0, 4, 4}, 0).graphicControl(3).image({0, 0, 4, 4}, 1).trailer().bytes(),
+         test::GifWriter(4, 4, {qRgb(0, 0, 0), qRgb(0x12, 0x34, 0x56)})
+             .graphicControl(2)
+             .image({0, 0, 4, 4}, 0)
+             .graphicControl(3)
+             .image({0, 0, 4, 4}, 1)
+             .trailer()
+             .bytes(),
          {20, 30}},
         {"no global palette, local ones",
-         test::GifWriter(4, 4).graphicControl(2).image({0, 0, 4, 4}, 0, TwoColours)
-             .graphicControl(4).image({0, 0, 4, 4}, 1, TwoColours).trailer().bytes(),
+         test::GifWriter(4, 4)
+             .graphicControl(2)
+             .image({0, 0, 4, 4}, 0, TwoColours)
+             .graphicControl(4)
+             .image({0, 0, 4, 4}, 1, TwoColours)
+             .trailer()
+             .bytes(),
          {20, 40}},
         {"a plain text block uses up the graphic control",
-         test::GifWriter(4, 4, TwoColours).graphicControl(9)
+         test::GifWriter(4, 4, TwoColours)
+             .graphicControl(9)
              .raw(QByteArray::fromHex("2101 0c 000000000400040001010000 0161 00"))
-             .image({0, 0, 4, 4}, 0).trailer().bytes(),
+             .image({0, 0, 4, 4}, 0)
+             .trailer()
+             .bytes(),
          {100}},
         {"the last of two graphic controls counts",
-         test::GifWriter(4, 4, TwoColours).graphicControl(9).graphicControl(6).image({0, 0, 4, 4}, 0)
-             .trailer().bytes(),
+         test::GifWriter(4, 4, TwoColours).graphicControl(9).graphicControl(6).image({0, 0, 4, 4}, 0).trailer().bytes(),
          {60}},
     };
     for (const auto &c : cases) {
@@ -134,8 +158,14 @@ TEST(GifWalker, FindsFramesByStructureNotByBytePattern)
 TEST(GifWalker, CutFilesKeepTheirWholeFrames)
 {
     test::GifWriter gif(6, 5, TwoColours);
-    gif.comment("made by a test").graphicControl(1).image({0, 0, 6, 5}, 0).graphicControl(2)
-        .image({1, 1, 2, 2}, 1).graphicControl(3).image({0, 0, 6, 5}, 1).trailer();
+    gif.comment("made by a test")
+        .graphicControl(1)
+        .image({0, 0, 6, 5}, 0)
+        .graphicControl(2)
+        .image({1, 1, 2, 2}, 1)
+        .graphicControl(3)
+        .image({0, 0, 6, 5}, 1)
+        .trailer();
     const QByteArray whole = gif.bytes();
     const QList<qsizetype> &ends = gif.imageEnds();
 

@@ -92,14 +92,14 @@ TEST(KyvCodec, OnlyPasswordsWhoseBytesStayWithin255AreStorable)
 {
     const std::pair<QByteArray, std::optional<int>> cases[] = {
         {"", std::nullopt},
-        {"\xF7", std::nullopt},                          // 247 + 7 + 1 = 255
-        {"\xF8", 1},                                     // 256
-        {"ab\xF6", 3},                                  // 246 + 7 + 3 = 256
+        {"\xF7", std::nullopt}, // 247 + 7 + 1 = 255
+        {"\xF8", 1},            // 256
+        {"ab\xF6", 3},          // 246 + 7 + 3 = 256
         {"ab\xF5", std::nullopt},
         {QByteArray(MaxPasswordLength, '\0'), std::nullopt},
         {QByteArray(MaxPasswordLength, '\x01'), MaxPasswordLength},
         {QByteArray(MaxPasswordLength + 1, '\0'), MaxPasswordLength + 1},
-        {QByteArray(200, 'a'), 152},                     // 97 + 7 + 152 = 256
+        {QByteArray(200, 'a'), 152}, // 97 + 7 + 152 = 256
     };
     for (const auto &[password, expected] : cases) {
         SCOPED_TRACE(password.size());
@@ -111,8 +111,7 @@ TEST(KyvCodec, OnlyPasswordsWhoseBytesStayWithin255AreStorable)
 
 TEST(KyvCodec, CreateRefusesContainersAndExtensionsTheReaderWouldMisread)
 {
-    const Created fromContainer = create(readFile(dataPath(QStringLiteral("kyv/golden.kyv"))),
-                                         "kyv", "");
+    const Created fromContainer = create(readFile(dataPath(QStringLiteral("kyv/golden.kyv"))), "kyv", "");
     EXPECT_EQ(fromContainer.fault, CreateFault::SourceIsContainer);
     EXPECT_TRUE(fromContainer.container.isEmpty());
     for (const char *extension : {"", "jp", "jpeg", "b.p", "b/p", "b\xE9p"}) {
@@ -138,10 +137,8 @@ TEST(KyvCodec, MalformedHeadersAreNoContainer)
         {"header length 0", QByteArray("\x00kyvbmpDATA", 11), HeaderFault::BadHeaderLength},
         {"header past the end", QByteArray("\x0ckyvbmp\x09\x0a", 9), HeaderFault::BadHeaderLength},
         {"password below 0", QByteArray("\x09kyvbmp\x09\x08P", 10), HeaderFault::PasswordBelowZero},
-        {"extension with a slash", QByteArray("\x07kyv../DATA", 11),
-         HeaderFault::ExtensionNotAlphanumeric},
-        {"extension with a NUL", QByteArray("\x07kyvbm\0DATA", 11),
-         HeaderFault::ExtensionNotAlphanumeric},
+        {"extension with a slash", QByteArray("\x07kyv../DATA", 11), HeaderFault::ExtensionNotAlphanumeric},
+        {"extension with a NUL", QByteArray("\x07kyvbm\0DATA", 11), HeaderFault::ExtensionNotAlphanumeric},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -5,8 +5,7 @@
 namespace tervolo::szdd::test {
 
 // A whole SZDD file around a hand-written stream.
-QByteArray szddFile(const QByteArray &stream, quint32 expandedLength, char letter = 0,
-                    char mode = 'A');
+QByteArray szddFile(const QByteArray &stream, quint32 expandedLength, char letter = 0, char mode = 'A');
 
 // Stream items for hand-written fixtures: literals and matches, grouped by
 // eight under their control bytes.

@@ -16,10 +16,7 @@ namespace {
 using test::photoLikeBytes;
 using test::randomBytes;
 
-QString program(const char *name)
-{
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
-}
+QString program(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
 // Runs a program to its end; fails the test unless it exits with 0.
 QByteArray run(const QString &program, const QStringList &arguments, const QString &input = {})

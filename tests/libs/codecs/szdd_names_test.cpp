@@ -60,9 +60,8 @@ TEST(SzddNames, ExpandedNames)
 TEST(SzddNames, AssumedExtensions)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"BM", "BMP"}, {"GI", "GIF"}, {"JP", "JPG"}, {"WM", "WMF"}, {"EM", "EMF"},
-        {"IC", "ICO"}, {"CU", "CUR"}, {"KY", "KYV"}, {"bm", "BMP"},
-        {"XY", nullptr}, {"", nullptr}, {"B", nullptr}, {"BMP", nullptr},
+        {"BM", "BMP"}, {"GI", "GIF"}, {"JP", "JPG"},   {"WM", "WMF"}, {"EM", "EMF"},  {"IC", "ICO"},    {"CU", "CUR"},
+        {"KY", "KYV"}, {"bm", "BMP"}, {"XY", nullptr}, {"", nullptr}, {"B", nullptr}, {"BMP", nullptr},
     };
     for (const auto &[key, extension] : cases) {
         SCOPED_TRACE(key);

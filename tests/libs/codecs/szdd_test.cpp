@@ -30,12 +30,10 @@ TEST(SzddExpand, HandWrittenStreams)
         {"literals over three control bytes", StreamBuilder().literals(letters).stream(), letters},
         {"match into the blank window", StreamBuilder().literals("AB").match(Start, 4).match(0, 3).stream(),
          "ABABAB   "},
-        {"blanks ahead of the writing position",
-         StreamBuilder().literals("xy").match(Start + 10, 5).stream(), "xy     "},
-        {"overlapping run", StreamBuilder().literals("A").match(Start, 18).stream(),
-         QByteArray(19, 'A')},
-        {"shortest and longest lengths",
-         StreamBuilder().literals("abc").match(Start, 3).match(Start, 18).stream(),
+        {"blanks ahead of the writing position", StreamBuilder().literals("xy").match(Start + 10, 5).stream(),
+         "xy     "},
+        {"overlapping run", StreamBuilder().literals("A").match(Start, 18).stream(), QByteArray(19, 'A')},
+        {"shortest and longest lengths", StreamBuilder().literals("abc").match(Start, 3).match(Start, 18).stream(),
          "abcabc" + QByteArray("abcabcabcabcabcabc")},
     };
     for (const auto &c : cases) {
@@ -97,8 +95,8 @@ TEST(SzddExpand, CutStreamsFailWithReadError)
     const QByteArray content = photoLikeBytes(20000, 3);
     const QByteArray whole = *compress(content, 'p');
     ASSERT_EQ(expand(whole).bytes, content);
-    for (const qsizetype cut : {qsizetype(9), qsizetype(13), HeaderSize, HeaderSize + 1,
-                                whole.size() / 2, whole.size() - 2, whole.size() - 1}) {
+    for (const qsizetype cut : {qsizetype(9), qsizetype(13), HeaderSize, HeaderSize + 1, whole.size() / 2,
+                                whole.size() - 2, whole.size() - 1}) {
         SCOPED_TRACE(cut);
         const Expanded result = expand(whole.left(cut));
         EXPECT_EQ(result.error, LzError::ReadError);
@@ -106,13 +104,20 @@ TEST(SzddExpand, CutStreamsFailWithReadError)
     }
     // A declared length that the stream could never reach is refused before
     // anything is allocated for it.
-    EXPECT_EQ(expand(szddFile("\xFF" "abcdefgh", 0xFFFFFFFF)).error, LzError::ReadError);
+    EXPECT_EQ(expand(szddFile("\xFF"
+                              "abcdefgh",
+                              0xFFFFFFFF))
+                  .error,
+              LzError::ReadError);
 }
 
 TEST(SzddExpand, FilesWithoutTheSignatureAreCopiedUnchanged)
 {
     const QByteArray notCompressed[] = {
-        "", "SZDD", "SZDD\x88\xF0\x27\x34 almost the signature", "plain text that is no SZDD file",
+        "",
+        "SZDD",
+        "SZDD\x88\xF0\x27\x34 almost the signature",
+        "plain text that is no SZDD file",
     };
     for (const QByteArray &file : notCompressed) {
         SCOPED_TRACE(file.toStdString());

@@ -31,12 +31,12 @@ QByteArray exifSegment(int orientation, bool bigEndian)
         b.append(out, 4);
     };
     b.append(bigEndian ? "MM" : "II");
-    u16(42), u32(8);  // TIFF header, IFD0 right behind it
-    u16(2);           // two entries: a resolution first, so the search must walk
+    u16(42), u32(8); // TIFF header, IFD0 right behind it
+    u16(2);          // two entries: a resolution first, so the search must walk
     u16(0x011A), u16(5), u32(1), u32(38);
     u16(0x0112), u16(3), u32(1), u16(quint16(orientation)), u16(0);
-    u32(0);           // no next IFD
-    u32(72), u32(1);  // the resolution's value
+    u32(0);          // no next IFD
+    u32(72), u32(1); // the resolution's value
     return b;
 }
 

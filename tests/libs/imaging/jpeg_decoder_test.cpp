@@ -48,9 +48,9 @@ TEST(JpegDecoder, ReducesToTheSmallestScaleThatCoversTheFit)
         QSize box;
         QSize decoded;
     } cases[] = {
-        {{}, {640, 480}},        {{2000, 2000}, {640, 480}}, {{639, 479}, {640, 480}}, {{320, 240}, {320, 240}},
-        {{321, 240}, {320, 240}}, // the height binds the fit
-        {{100, 100}, {160, 120}}, {{50, 50}, {80, 60}},     {{1, 1}, {80, 60}},
+        {{}, {640, 480}},         {{2000, 2000}, {640, 480}}, {{639, 479}, {640, 480}},
+        {{320, 240}, {320, 240}}, {{321, 240}, {320, 240}}, // the height binds the fit
+        {{100, 100}, {160, 120}}, {{50, 50}, {80, 60}},       {{1, 1}, {80, 60}},
     };
     for (const auto &c : cases) {
         const Decoded d = decode(photo, c.box);
@@ -148,7 +148,8 @@ TEST(JpegDecoder, AnExifSegmentThatPointsNowhereLeavesThePictureAsStored)
     QByteArray bytes = encodeJpeg(upright(), {.orientation = 6});
     const qsizetype ifdOffset = bytes.indexOf("II*\0", 0) + 4;
     ASSERT_GT(ifdOffset, 4);
-    bytes[ifdOffset] = '\xF0', bytes[ifdOffset + 1] = '\xFF', bytes[ifdOffset + 2] = '\xFF', bytes[ifdOffset + 3] = '\x7F';
+    bytes[ifdOffset] = '\xF0', bytes[ifdOffset + 1] = '\xFF', bytes[ifdOffset + 2] = '\xFF',
+    bytes[ifdOffset + 3] = '\x7F';
     const Decoded d = decode(bytes);
     ASSERT_EQ(d.status, DecodeStatus::Ok);
     EXPECT_EQ(d.image.size(), QSize(64, 32));

@@ -1,0 +1,87 @@
+#include "app/program.h"
+
+#include "container/kyv_viewing.h"
+#include "core/dialog_routines.h"
+#include "core/loading_window.h"
+#include "core/startup_screen.h"
+#include "libs/settings/folders.h"
+#include "libs/settings/settings_files.h"
+#include "viewer/main_window.h"
+
+#include <QTimer>
+
+namespace tervolo {
+
+Program::Program(const QStringList &arguments) { m_shared.commandLine = arguments.join(QLatin1Char(' ')); }
+
+Program::~Program()
+{
+    UnloadAllWindows(m_form1);
+    delete m_form1;
+    delete m_form2;
+    delete m_form13;
+}
+
+bool Program::Main()
+{
+    removeSettingsLeftovers();
+    m_shared.switches = readStartupSwitches();
+    m_shared.WinDir = windowsFolder();
+    if (skipsStartupScreen(m_shared.commandLine, m_shared.switches.StartupSwitch))
+        return StartMainWindow();
+    m_form2 = new Form2(m_shared, [this] { return StartMainWindow(); });
+    if (!loadOrReport(*m_form2, [this] { m_form2->load(); })) {
+        m_form2 = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool Program::StartMainWindow()
+{
+    Form13 &loading = loadingWindow();
+    loading.show();
+    loading.repaint();
+    const bool loaded = loadMainWindow();
+    delete m_form13;
+    if (loaded) {
+        m_form1->show();
+        // The first activation also when the window system does not activate
+        // the new window (focus-stealing prevention, no window manager).
+        QTimer::singleShot(0, m_form1, [form = m_form1] { form->Form_Activate(); });
+    }
+    return loaded;
+}
+
+Form1 *Program::createMainWindow() { return new Form1(m_shared); }
+
+bool Program::loadMainWindow()
+{
+    if (m_form1)
+        return true;
+    m_form1 = createMainWindow();
+    connect(m_form1, &Form1::loadProgress, this, [this](int step) {
+        if (m_form13)
+            m_form13->setProgress(step);
+    });
+    wireCommands(*m_form1);
+    if (!loadOrReport(*m_form1, [this] { m_form1->load(); })) {
+        m_form1 = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void Program::wireCommands(Form1 &form) { form.setContainerDecoder(decodeKyvForViewing); }
+
+Form1 *Program::mainWindow() const { return m_form1; }
+Form2 *Program::startupScreen() const { return m_form2; }
+
+Form13 &Program::loadingWindow()
+{
+    if (!m_form13)
+        m_form13 = new Form13();
+    return *m_form13;
+}
+
+} // namespace tervolo

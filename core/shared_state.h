@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/startup_switches.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace tervolo {
+
+// What the program's windows share beyond their own state. The program object
+// owns the one instance and hands it to each window that needs it.
+struct SharedState {
+    QString commandLine; // the arguments joined by blanks
+    StartupSwitches switches;
+    QString WinDir;          // the program's private folder, without a trailing "/"
+    double DisplayScale = 0; // the factor of the last drawing of the picture
+    qint16 KeepZoomOnce = 0; // the next list click loads even with the list hidden, keeping the zoom
+    QString CurPassword;     // the container password last accepted
+};
+
+} // namespace tervolo

@@ -1,0 +1,154 @@
+#include "platform/forms/file_list_box.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace tervolo {
+
+QStringList readFolderEntries(const QString &folder, const QString &pattern)
+{
+    if (folder.isEmpty())
+        return {};
+    QStringList filters = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString &filter : filters)
+        filter = filter.trimmed();
+    // The runtime's "*.*" also matches names without a dot.
+    if (filters.isEmpty() || filters.contains(QStringLiteral("*.*")))
+        filters = QStringList{QStringLiteral("*")};
+    QDir dir(folder);
+    dir.setNameFilters(filters);
+    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    return dir.entryList();
+}
+
+FileListBox::FileListBox(QWidget *parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setMouseTracking(true);
+    m_path = QDir::currentPath();
+    reload();
+}
+
+void FileListBox::setPath(const QString &folder)
+{
+    m_path = folder;
+    reload();
+}
+
+void FileListBox::setPattern(const QString &pattern)
+{
+    m_pattern = pattern;
+    reload();
+}
+
+void FileListBox::Refresh() { reload(); }
+
+void FileListBox::reload()
+{
+    m_entries = readFolderEntries(m_path, m_pattern);
+    m_listIndex = -1;
+    clear();
+    addItems(m_entries);
+}
+
+void FileListBox::setListIndex(int index)
+{
+    if (index < -1 || index >= ListCount())
+        return;
+    m_listIndex = index;
+    showSelection();
+    if (index >= 0)
+        Q_EMIT Click();
+}
+
+void FileListBox::showSelection()
+{
+    const QSignalBlocker blocker(this);
+    if (m_listIndex < 0) {
+        clearSelection();
+        setCurrentRow(-1);
+        return;
+    }
+    setCurrentRow(m_listIndex);
+    scrollToItem(item(m_listIndex));
+}
+
+int FileListBox::findName(const QString &name) const
+{
+    const int exact = int(m_entries.indexOf(name));
+    if (exact >= 0)
+        return exact;
+    for (int i = 0; i < ListCount(); ++i) {
+        if (m_entries.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int FileListBox::itemFromPoint(const QPoint &point) const
+{
+    const QListWidgetItem *hit = itemAt(point);
+    return hit ? row(hit) : -1;
+}
+
+// The selection moves only through ListIndex, so that what is highlighted
+// is always what the viewer shows: no drag-selection, no right-button moves.
+void FileListBox::mouseMoveEvent(QMouseEvent *event)
+{
+    Q_EMIT MouseMove(event->buttons(), event->position().toPoint());
+    if (event->buttons() == Qt::NoButton)
+        QListWidget::mouseMoveEvent(event);
+}
+
+void FileListBox::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const int hit = itemFromPoint(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && hit >= 0)
+        setListIndex(hit);
+    event->accept();
+}
+
+void FileListBox::keyboardSearch(const QString &search)
+{
+    if (search.isEmpty())
+        return;
+    // The next entry after the selected one that starts so, round the list.
+    for (int step = 1; step <= ListCount(); ++step) {
+        const int at = (m_listIndex + step + ListCount()) % ListCount();
+        if (m_entries.at(at).startsWith(search, Qt::CaseInsensitive)) {
+            if (at != m_listIndex)
+                setListIndex(at);
+            return;
+        }
+    }
+}
+
+void FileListBox::keyPressEvent(QKeyEvent *event)
+{
+    int target = m_listIndex;
+    const int page = qMax(1, viewport()->height() / qMax(1, sizeHintForRow(0)) - 1);
+    switch (event->key()) {
+    case Qt::Key_Up: target = qMax(0, m_listIndex - 1); break;
+    case Qt::Key_Down: target = qMin(ListCount() - 1, m_listIndex + 1); break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = ListCount() - 1; break;
+    case Qt::Key_PageUp: target = qMax(0, m_listIndex - page); break;
+    case Qt::Key_PageDown: target = qMin(ListCount() - 1, m_listIndex + page); break;
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        // The window's keys step through the pictures; the list must not
+        // select its current row behind ListIndex's back.
+        event->ignore();
+        return;
+    default: QListWidget::keyPressEvent(event); return;
+    }
+    if (ListCount() > 0 && target != m_listIndex)
+        setListIndex(target);
+    event->accept();
+}
+
+} // namespace tervolo

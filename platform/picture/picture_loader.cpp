@@ -1,0 +1,179 @@
+#include "platform/picture/picture_loader.h"
+
+#include "libs/imaging/bmp_reader.h"
+#include "libs/imaging/jpeg_decoder.h"
+#include "libs/imaging/jpeg_header.h"
+#include "libs/metafile/metafile.h"
+#include "libs/runtime/runtime_error.h"
+#include "platform/picture/picture_header.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tervolo {
+namespace {
+
+// What the forms runtime's loader accepted and the general road reads (JPEG
+// has a road of its own); anything else is no picture here.
+bool isShownFormat(const QByteArray &format)
+{
+    static const QByteArrayList shown = {"bmp", "dib", "ico", "cur", "gif"};
+    return shown.contains(format.toLower());
+}
+
+// No picture the loader accepts needs more bytes than its pixels take
+// uncompressed; a larger file is refused before it is read.
+constexpr qint64 MaxPictureFileBytes = MaxPicturePixels * 4 + 64 * 1024 * 1024;
+
+// Opens a regular file for reading, refusing what no picture can be.
+void openPictureFile(const QString &path, QFile &file)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking, so that a pipe named like a picture cannot hang the open.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throw RuntimeError(errno == ENOENT || errno == ENOTDIR ? ErrFileNotFound : ErrPathFileAccess);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw RuntimeError(ErrPathFileAccess);
+    }
+    if (st.st_size > MaxPictureFileBytes) {
+        ::close(fd);
+        throw RuntimeError(ErrOutOfMemory);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw RuntimeError(ErrPathFileAccess);
+    }
+}
+
+QByteArray readWholeFile(QFile &file)
+{
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw RuntimeError(ErrPathFileAccess);
+    return bytes;
+}
+
+int largestImage(QImageReader &reader)
+{
+    int best = 0;
+    qint64 bestArea = -1;
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+        const QSize size = reader.size();
+        if (qint64(size.width()) * size.height() > bestArea) {
+            bestArea = qint64(size.width()) * size.height();
+            best = i;
+        }
+    }
+    return best;
+}
+
+QImage decodeRaster(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    if (!reader.canRead() || !isShownFormat(reader.format()))
+        throw RuntimeError(ErrInvalidPicture);
+    // An icon file holds several sizes; the largest shows best.
+    if ((reader.format() == "ico" || reader.format() == "cur") && reader.imageCount() > 1)
+        reader.jumpToImage(largestImage(reader));
+    const QSize fromHeader = declaredPictureSize(bytes);
+    const QSize declared = fromHeader.isValid() ? fromHeader : reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels)
+        throw RuntimeError(ErrOutOfMemory);
+    // The allocation limit backs up the check above for readers that cannot
+    // tell the size in advance (MB, 4 bytes a pixel, some room for rows).
+    reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 64);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw RuntimeError(ErrInvalidPicture);
+    const QImage::Format fast = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    if (image.format() != fast)
+        image.convertTo(fast);
+    if (image.isNull())
+        throw RuntimeError(ErrOutOfMemory);
+    return image;
+}
+
+void throwUnlessDecoded(imaging::DecodeStatus status)
+{
+    switch (status) {
+    case imaging::DecodeStatus::Ok: return;
+    case imaging::DecodeStatus::TooLarge:
+    case imaging::DecodeStatus::OutOfMemory: throw RuntimeError(ErrOutOfMemory);
+    default: throw RuntimeError(ErrInvalidPicture);
+    }
+}
+
+// `owned` holds the same bytes as `view` when the caller has them in an array
+// already; roads that keep the bytes get a copy otherwise.
+Picture decodePicture(QByteArrayView view, const QByteArray *owned, const PictureRequest &request)
+{
+    if (view.isEmpty())
+        throw RuntimeError(ErrInvalidPicture);
+    const auto ownedBytes = [&] { return owned ? *owned : view.toByteArray(); };
+    if (Metafile::looksLikeMetafile(QByteArray::fromRawData(view.data(), qMin<qsizetype>(view.size(), 256)))) {
+        auto metafile = Metafile::parse(ownedBytes());
+        if (!metafile)
+            throw RuntimeError(ErrInvalidPicture);
+        return Picture(std::move(metafile));
+    }
+    imaging::DecodeRequest wanted;
+    wanted.box = QSize(qMax(request.maxWidth, 0), qMax(request.maxHeight, 0));
+    wanted.maxPixels = MaxPicturePixels;
+    if (imaging::looksLikeJpeg(view)) {
+        imaging::Decoded jpeg = imaging::decodeJpeg(view, wanted);
+        throwUnlessDecoded(jpeg.status);
+        return Picture(std::move(jpeg.image), jpeg.naturalSize);
+    }
+    imaging::Decoded bmp = imaging::decodeBmp(view, wanted);
+    if (bmp.status == imaging::DecodeStatus::Ok)
+        return Picture(std::move(bmp.image), bmp.naturalSize);
+    // Other bitmaps, and those whose rows run past the end of the file (shown
+    // as far as they go, as they always were), take the general road.
+    if (bmp.status == imaging::DecodeStatus::TooLarge || bmp.status == imaging::DecodeStatus::OutOfMemory)
+        throwUnlessDecoded(bmp.status);
+    return Picture(decodeRaster(ownedBytes()));
+}
+
+} // namespace
+
+Picture LoadPictureFromBytes(const QByteArray &bytes, const PictureRequest &request)
+try {
+    return decodePicture(QByteArrayView(bytes), &bytes, request);
+} catch (const std::bad_alloc &) {
+    throw RuntimeError(ErrOutOfMemory);
+}
+
+Picture LoadPicture(const QString &path, const PictureRequest &request)
+try {
+    if (path.isEmpty())
+        return Picture();
+    QFile file;
+    openPictureFile(path, file);
+    // The decoders read a mapped file in place; every road copies the pixels
+    // out before the mapping goes with `file`.
+    const qint64 size = file.size();
+    if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr)
+        return decodePicture(QByteArrayView(mapped, size), nullptr, request);
+    const QByteArray bytes = readWholeFile(file);
+    return decodePicture(QByteArrayView(bytes), &bytes, request);
+} catch (const std::bad_alloc &) {
+    throw RuntimeError(ErrOutOfMemory);
+}
+
+} // namespace tervolo

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/picture/picture.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tervolo {
+
+// The largest picture the loader decodes; a file that declares more pixels
+// (a decompression bomb) fails with "Out of memory" before anything is
+// allocated for it.
+inline constexpr qint64 MaxPicturePixels = 128LL * 1024 * 1024;
+
+// What a caller will show of a picture. A picture only ever drawn fitted
+// into a box of maxWidth x maxHeight window pixels (the fit zoom level, a
+// thumbnail) may be decoded with fewer pixels than it has: a JPEG at 1/2,
+// 1/4 or 1/8 of its size, an uncompressed BMP averaged down by a whole
+// factor; never fewer than the picture fitted into the box. The picture's
+// size() is its natural size all the same, so placement and zoom arithmetic
+// see no difference; Picture::isReduced() tells that a zoom past the fit, a
+// print or a copy needs the picture loaded again without a box. Other kinds
+// of picture always come whole. A box of 0 x 0 asks for every pixel.
+struct PictureRequest {
+    int maxWidth = 0;
+    int maxHeight = 0;
+};
+
+// The program's one picture loader. BMP, ICO, CUR, GIF (its first frame) and
+// JPEG are recognised by their content, whatever the file is called; WMF and
+// EMF too, and go to the metafile player. JPEG pictures are turned upright as
+// their EXIF orientation says. Failures throw RuntimeError: 53 file not
+// found, 75 unreadable, 481 not a picture the program shows (hostile files
+// among them: a JPEG that would take far more work than its size needs),
+// 7 too large. An empty path gives the empty picture.
+Picture LoadPicture(const QString &path, const PictureRequest &request = {});
+Picture LoadPictureFromBytes(const QByteArray &bytes, const PictureRequest &request = {});
+
+} // namespace tervolo

@@ -1,0 +1,155 @@
+#include "platform/prompts/desktop_prompts.h"
+
+#include "platform/prompts/input_box_dialog.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace tervolo {
+namespace {
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonSet {
+    QList<QMessageBox::StandardButton> buttons;
+    QList<int> answers;
+};
+
+ButtonSet buttonsOf(int style)
+{
+    switch (style & 0x7) {
+    case vbOKCancel: return {{QMessageBox::Ok, QMessageBox::Cancel}, {vbOK, vbCancel}};
+    case vbAbortRetryIgnore:
+        return {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}, {vbAbort, vbRetry, vbIgnore}};
+    case vbYesNoCancel: return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, {vbYes, vbNo, vbCancel}};
+    case vbYesNo: return {{QMessageBox::Yes, QMessageBox::No}, {vbYes, vbNo}};
+    case vbRetryCancel: return {{QMessageBox::Retry, QMessageBox::Cancel}, {vbRetry, vbCancel}};
+    default: return {{QMessageBox::Ok}, {vbOK}};
+    }
+}
+
+int defaultButtonIndex(int style)
+{
+    if (style & vbDefaultButton3)
+        return 2;
+    return (style & vbDefaultButton2) ? 1 : 0;
+}
+
+QFileDialog *makeFileDialog(QWidget *parent, const FileDialogRequest &request)
+{
+    auto *dialog = new QFileDialog(parent, request.title, request.initialFolder);
+    const QStringList filters = qtNameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog->setNameFilters(filters);
+        const int index = qBound(1, request.filterIndex, int(filters.size())) - 1;
+        dialog->selectNameFilter(filters.at(index));
+    }
+    if (!request.fileName.isEmpty())
+        dialog->selectFile(request.fileName);
+    return dialog;
+}
+
+FileDialogAnswer runFileDialog(QFileDialog *dialog)
+{
+    FileDialogAnswer answer;
+    const QStringList filters = dialog->nameFilters();
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+        answer.accepted = true;
+        answer.path = dialog->selectedFiles().constFirst();
+        answer.filterIndex = int(filters.indexOf(dialog->selectedNameFilter())) + 1;
+    }
+    delete dialog;
+    return answer;
+}
+
+} // namespace
+
+QStringList qtNameFilters(const QString &runtimeFilter)
+{
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList parts = runtimeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts.at(i);
+        description.remove(trailingPatterns);
+        const QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        filters << description.trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters;
+}
+
+int DesktopPrompts::messageBox(QWidget *parent, const QString &text, int style, const QString &title)
+{
+    QMessageBox box(iconOf(style), title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    const ButtonSet set = buttonsOf(style);
+    QList<QPushButton *> made;
+    for (const auto button : set.buttons)
+        made << box.addButton(button);
+    box.setDefaultButton(made.value(defaultButtonIndex(style), made.first()));
+    // Wide enough for its title, which the window system would cut otherwise.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int wanted = box.fontMetrics().horizontalAdvance(title) + 140;
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    box.exec();
+    const auto index = made.indexOf(box.clickedButton());
+    if (index >= 0)
+        return set.answers.at(index);
+    // Closed without a button: the runtime answers Cancel when there is one.
+    return set.answers.contains(vbCancel) ? int(vbCancel) : set.answers.first();
+}
+
+std::optional<QString> DesktopPrompts::inputBox(QWidget *parent, const QString &prompt, const QString &title,
+                                                const QString &defaultText)
+{
+    InputBoxDialog dialog(parent, prompt, title, defaultText);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.text();
+}
+
+FileDialogAnswer DesktopPrompts::openFile(QWidget *parent, const FileDialogRequest &request)
+{
+    QFileDialog *dialog = makeFileDialog(parent, request);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog);
+}
+
+FileDialogAnswer DesktopPrompts::saveFile(QWidget *parent, const FileDialogRequest &request)
+{
+    QFileDialog *dialog = makeFileDialog(parent, request);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    return runFileDialog(dialog);
+}
+
+QString DesktopPrompts::chooseFolder(QWidget *parent, const QString &title, const QString &initialFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, title, initialFolder);
+}
+
+std::optional<QColor> DesktopPrompts::chooseColor(QWidget *parent, const QColor &initial, const QString &title)
+{
+    const QColor chosen = QColorDialog::getColor(initial, parent, title);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+} // namespace tervolo

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace tervolo {
+
+class CommandState;
+class FileListBox;
+class GifPlayback;
+class PictureView;
+class RuntimeError;
+class StatusPanels;
+class ViewerDocument;
+struct SharedState;
+
+// Decodes a container for viewing, into memory: the picture's bytes, or
+// nullopt when the file is no container (it is then loaded as it is). Throws
+// RuntimeError, e.g. 9990 "Require password" when no password was given.
+using ContainerDecoder = std::function<std::optional<QByteArray>(const QString &path)>;
+
+// Turns a file into the picture on show. Three roads lead here and share one
+// sequence (decode a container, read the picture timed, draw it, then the
+// commands, the panels and the caption): the list's click, which fits the
+// picture to the window; the reload, which keeps the zoom; and the
+// command-line file of the first activation. No load starts inside another;
+// a selection that moves meanwhile is loaded once the running load is done.
+class LoadController : public QObject {
+    Q_OBJECT
+public:
+    struct Parts {
+        QWidget &window;
+        FileListBox &list;
+    };
+    LoadController(Parts parts, ViewerDocument &document, SharedState &shared, StatusPanels &panels, PictureView &view,
+                   CommandState &commands, GifPlayback &gif, QObject *parent = nullptr);
+
+    // Without a decoder every container is an invalid picture.
+    void setContainerDecoder(ContainerDecoder decoder) { m_decodeContainer = std::move(decoder); }
+
+    // The list's click: loads while the list is shown (or when another window
+    // asked for it through KeepZoomOnce) and clicks are not suppressed.
+    void File1_Click();
+    // The list road: the selected entry, fitted to the window.
+    void LoadSelectedFile();
+    // The reload road: the selected entry again, at the same zoom.
+    void Pic_sub();
+    // The command line's picture (or container) at 100%, its folder listed.
+    void openCommandLineFile(const QString &commandLine);
+    // A folder refreshed to nothing: no picture, no commands for it.
+    void showEmptyFolder();
+
+    // Non-zero: list clicks do not load (the commands that move the selection
+    // themselves, and the running slide show).
+    qint16 SuppressListClick() const { return m_suppressListClick; }
+    void setSuppressListClick(qint16 value) { m_suppressListClick = value; }
+    bool loading() const { return m_loading; }
+    // How many picture loads have started; tests count double loads with it.
+    int loadCount() const { return m_loadCount; }
+
+private:
+    void guarded(const std::function<void()> &road);
+    void listRoad();
+    void listRoadFailed(const RuntimeError &error, bool zoomSettled);
+    void reloadRoad();
+    void readPicture(const QString &path);
+    void BeginLoadTiming();
+    void EndLoadTiming();
+    void settleZoom();
+    void showFileSize(const QString &path);
+    void clearFailedLoad(const QString &description);
+    void closingBlock();
+
+    Parts m_parts;
+    ViewerDocument &m_document;
+    SharedState &m_shared;
+    StatusPanels &m_panels;
+    PictureView &m_view;
+    CommandState &m_commands;
+    GifPlayback &m_gif;
+    ContainerDecoder m_decodeContainer;
+    QElapsedTimer m_loadTiming;
+    double m_loadSeconds = 0;
+    qint16 m_suppressListClick = 0;
+    bool m_loading = false;
+    bool m_listLoadPending = false;
+    int m_loadCount = 0;
+};
+
+} // namespace tervolo

@@ -1,0 +1,75 @@
+#include "viewer/picture_view.h"
+
+#include "core/shared_state.h"
+#include "libs/runtime/numbers.h"
+#include "platform/forms/file_list_box.h"
+#include "viewer/command_state.h"
+#include "viewer/document.h"
+#include "viewer/drawing_surface.h"
+#include "viewer/frame_image.h"
+#include "viewer/picture_drawing.h"
+#include "viewer/placement.h"
+#include "viewer/status_panels.h"
+
+#include <QToolBar>
+
+namespace tervolo {
+
+void PictureView::Select_sub()
+{
+    m_parts.frame.setVisible(false);
+    const ViewGeometry view{QSizeF(m_parts.surface.size()), double(m_parts.list.width()),
+                            double(m_parts.toolbar.height()), double(m_parts.statusBar.height())};
+    if (const auto placement = placePicture(m_document.ZoomLevel(), QSizeF(m_document.picture().size()), view))
+        applyPlacement(*placement);
+    m_parts.frame.setVisible(true);
+}
+
+void PictureView::applyPlacement(const Placement &placement)
+{
+    drawAt(QRectF(placement.whole));
+    m_shared.DisplayScale = placement.displayScale;
+    m_parts.frame.setFrameRect(placement.frame);
+    if (placement.zoomText)
+        m_panels.showZoom(*placement.zoomText);
+    if (m_document.ZoomLevel() == 4)
+        m_document.setFitRatio(placement.fitRatio);
+    m_commands.zoomLevelDrawn(m_document.ZoomLevel());
+}
+
+void PictureView::drawAt(const QRectF &target)
+{
+    if (drawPictureOnto(m_parts.surface.canvas(), m_document.picture(), target))
+        m_parts.surface.drawn();
+}
+
+void PictureView::RedrawPictureAt(int left, int top)
+{
+    clear();
+    const double scale = levelScale(m_document.ZoomLevel());
+    if (scale == 0)
+        return;
+    const Picture &picture = m_document.picture();
+    drawAt(QRectF(left + 3, top + 3, double(wholeNumber(picture.width() * scale)),
+                  double(wholeNumber(picture.height() * scale))));
+}
+
+void PictureView::clear() { m_parts.surface.Cls(); }
+
+int PictureView::GetViewHeight() const
+{
+    int height = m_parts.surface.height();
+    if (m_parts.toolbar.isVisibleTo(&m_parts.window))
+        height -= m_parts.toolbar.height();
+    if (m_parts.statusBar.isVisibleTo(&m_parts.window))
+        height -= m_parts.statusBar.height();
+    return height;
+}
+
+int PictureView::GetViewWidth() const
+{
+    const int width = m_parts.surface.width();
+    return m_parts.list.isVisibleTo(&m_parts.window) ? width - m_parts.list.width() : width;
+}
+
+} // namespace tervolo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "viewer/window_settings.h"
+
+#include <functional>
+
+namespace tervolo {
+
+// The main window's settings in the registry key Software\KORVIK\Tervolo
+// under the local machine, created when it is missing.
+
+// The seven texts, read in their order; `step` hears the load's progress
+// (8 to 13) after each read but the last.
+StoredWindowTexts readStoredWindowTexts(const std::function<void(int step)> &step);
+// Writes the values in the order given; nothing when the key cannot be opened.
+void storeWindowSettings(const std::vector<std::pair<QString, QString>> &values);
+
+} // namespace tervolo
