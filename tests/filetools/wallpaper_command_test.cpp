@@ -1,0 +1,209 @@
+#include "filetools/wallpaper_command.h"
+
+#include "libs/settings/registry.h"
+#include "libs/settings/safe_file.h"
+#include "platform/picture/picture.h"
+#include "platform/shell/wallpaper.h"
+#include "viewer/command_set.h"
+#include "viewer/main_window.h"
+
+#include "support/pictures.h"
+#include "support/program_fixture.h"
+#include "support/test_environment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tervolo {
+namespace {
+
+using namespace registry;
+
+const QString GoneMessage = QStringLiteral("You can't set a non-existing  file as wallpaper");
+
+class RecordingSetter : public WallpaperSetter {
+public:
+    WallpaperResult answer{true, {}, {}};
+    QList<std::pair<QString, WallpaperPlacement>> calls;
+    WallpaperResult set(const QString &path, WallpaperPlacement placement) override
+    {
+        calls.append({path, placement});
+        return answer;
+    }
+};
+
+// Four pixels of different colours, so that a turned, mirrored or scaled
+// copy cannot pass for the picture.
+QImage patch()
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.setPixelColor(0, 0, Qt::red);
+    image.setPixelColor(1, 0, Qt::green);
+    image.setPixelColor(0, 1, Qt::blue);
+    image.setPixelColor(1, 1, QColor(0x12, 0x34, 0x56));
+    return image;
+}
+
+std::optional<QString> desktopValue(const QString &name)
+{
+    HKEY key = 0;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, QStringLiteral("Control Panel\\Desktop"), KEY_READ, &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    quint32 type = 0;
+    QByteArray data;
+    quint32 size = 1024;
+    const long rc = RegQueryValueEx(key, name, &type, &data, &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS || type != REG_SZ)
+        return std::nullopt;
+    EXPECT_TRUE(data.endsWith('\0')) << "the terminating NUL is counted";
+    return valueText(data.chopped(1));
+}
+
+// A file on show, the program's folder and a desktop that records what it is told.
+struct Scene {
+    Scene()
+    {
+        shown = folder.filePath(QStringLiteral("photo.jpg"));
+        test::writeFile(shown, "the file on show");
+        winDir = folder.filePath(QStringLiteral("windows"));
+        QDir().mkpath(winDir);
+    }
+    bool set(const QString &tile, const Picture &picture)
+    {
+        return SetWallpaper(tile, QStringLiteral("0"), {shown, picture, Qt::white, winDir}, setter);
+    }
+    QString bitmap() const { return wallpaperBitmapPath(winDir); }
+
+    QTemporaryDir folder;
+    QString shown;
+    QString winDir;
+    RecordingSetter setter;
+    test::ScriptedPrompts prompts;
+};
+
+class Wallpaper : public testing::Test, protected Scene {};
+
+TEST_F(Wallpaper, TheBitmapIsTheShownPictureAndTheValuesFollowTheMode)
+{
+    struct Case {
+        const char *tile;
+        QColor corner;
+        WallpaperPlacement placement;
+    };
+    // Twice in a row, a new picture each time: the second replaces the first.
+    const Case cases[] = {
+        {"1", Qt::red, WallpaperPlacement::Tiled},
+        {"0", Qt::yellow, WallpaperPlacement::Centred},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tile);
+        QImage image = patch();
+        image.setPixelColor(0, 0, c.corner);
+        ASSERT_TRUE(set(QLatin1String(c.tile), Picture(image)));
+        const QByteArray bytes = test::readFile(bitmap());
+        EXPECT_TRUE(bytes.startsWith("BM")) << "a Windows bitmap, whatever the file on show";
+        EXPECT_EQ(QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32), image);
+        EXPECT_EQ(desktopValue(QStringLiteral("TileWallpaper")), QString::fromLatin1(c.tile));
+        EXPECT_EQ(desktopValue(QStringLiteral("WallpaperStyle")), QStringLiteral("0"));
+        ASSERT_FALSE(setter.calls.isEmpty());
+        EXPECT_EQ(setter.calls.last(), std::make_pair(bitmap(), c.placement));
+    }
+    EXPECT_EQ(QDir(winDir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Qorvel.bmp")});
+}
+
+TEST_F(Wallpaper, APictureDecodedSmallerForTheWindowIsWrittenWhole)
+{
+    test::writePicture(shown, QSize(64, 48), Qt::blue, "bmp");
+    QImage reduced(8, 6, QImage::Format_RGB32);
+    reduced.fill(Qt::blue);
+    ASSERT_TRUE(set(QStringLiteral("0"), Picture(reduced, QSize(64, 48))));
+    EXPECT_EQ(QImage(bitmap()).size(), QSize(64, 48));
+}
+
+TEST_F(Wallpaper, TransparentPartsLieOnTheBackColour)
+{
+    QImage image(1, 1, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    const QImage written = QImage::fromData(wallpaperBitmap(Picture(image), QColor(0x20, 0x40, 0x60)), "BMP");
+    EXPECT_EQ(written.pixelColor(0, 0), QColor(0x20, 0x40, 0x60));
+}
+
+TEST_F(Wallpaper, AShownFileThatHasGoneWritesNothing)
+{
+    test::writeFile(bitmap(), "the old wallpaper");
+    QFile::remove(shown);
+    prompts.expectMessage(GoneMessage, vbExclamation, QStringLiteral("Error on setting"));
+    EXPECT_FALSE(set(QStringLiteral("1"), Picture(patch())));
+    EXPECT_EQ(test::readFile(bitmap()), QByteArray("the old wallpaper"));
+    EXPECT_EQ(desktopValue(QStringLiteral("TileWallpaper")), std::nullopt);
+    EXPECT_TRUE(setter.calls.isEmpty());
+}
+
+TEST(WallpaperFailures, AreToldAndStopTheSteps)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Scene &)> arrange;
+        Picture picture;
+        const char *message;
+        int style;
+        const char *title;
+        bool written; // the new bitmap and the values
+        bool desktopAsked;
+    };
+    // The registry is shared by the cases: the one that writes the values comes last.
+    const Case cases[] = {
+        {"the folder cannot be written",
+         [](Scene &t) {
+             QDir(t.winDir).removeRecursively();
+             test::writeFile(t.winDir, "a file where the folder should be");
+         },
+         Picture(patch()), nullptr, vbCritical, "Tervolo", false, false},
+        {"no picture", [](Scene &) {}, Picture(), "Invalid picture", vbCritical, "Tervolo", false, false},
+        {"the desktop refuses",
+         [](Scene &t) {
+             t.setter.answer = {false, QStringLiteral("No desktop."), {}};
+         },
+         Picture(patch()), "No desktop.", vbCritical, "Error on setting", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene t;
+        c.arrange(t);
+        // Without a fixed text the message names the bitmap and the system's reason.
+        const QString message = c.message
+            ? QString::fromLatin1(c.message)
+            : t.bitmap() + QStringLiteral(" cannot be written: ") + writeFileAtomically(t.bitmap(), "probe").error;
+        t.prompts.expectMessage(message, c.style, QString::fromLatin1(c.title));
+        EXPECT_FALSE(t.set(QStringLiteral("1"), c.picture));
+        EXPECT_EQ(QFileInfo(t.bitmap()).isFile(), c.written);
+        EXPECT_EQ(desktopValue(QStringLiteral("TileWallpaper")).has_value(), c.written);
+        EXPECT_EQ(!t.setter.calls.isEmpty(), c.desktopAsked);
+    }
+}
+
+class WallpaperCommand : public test::ProgramFixture {};
+
+// The test's desktop is one that no tool is known for: the program says so,
+// having written the bitmap and the values.
+TEST_F(WallpaperCommand, CenterWritesTheShownPictureAndReportsAnUnknownDesktop)
+{
+    folderOf({QStringLiteral("a.bmp")});
+    Form1 &form = startMainWindow({picturePath(QStringLiteral("a.bmp"))});
+    form.Form_Activate();
+    ASSERT_FALSE(form.Picture2().isEmpty());
+    prompts.expectMessage(QStringLiteral("The wallpaper of the desktop TervoloTest cannot be set from here."),
+                          vbCritical, QStringLiteral("Error on setting"));
+    form.commands().run(MenuItem::Cen);
+    const QImage written(wallpaperBitmapPath(program->shared().WinDir));
+    EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),
+              form.Picture2().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(desktopValue(QStringLiteral("TileWallpaper")), QStringLiteral("0"));
+}
+
+} // namespace
+} // namespace tervolo
