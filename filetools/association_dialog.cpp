@@ -20,8 +20,6 @@
 #include <QWheelEvent>
 #include <qdrawutil.h>
 
-#include <memory>
-
 namespace tervolo {
 namespace {
 
@@ -30,14 +28,15 @@ constexpr int ViewTop = 720;   // twips, the viewport Frame1
 constexpr int ViewHeight = 4200;
 constexpr int ViewWidth = 6000;
 
-// The frames in their order from the top: the rows each holds and the top
-// of each frame (twips) when the view is not scrolled.
+// The frames in their order from the top: the row each holds (the JPEG
+// frame two) and the top of each frame (twips) when the view is not scrolled.
 struct FrameSpec {
-    std::initializer_list<int> rows;
+    int row;
+    int secondRow; // -1 for none
     int base;
 };
-const FrameSpec frameSpecs[] = {
-    {{0}, 0}, {{1}, 1000}, {{2, 8}, 2000}, {{3}, 3950}, {{4}, 4950}, {{5}, 5950}, {{6}, 6950}, {{7}, 7950},
+constexpr FrameSpec frameSpecs[] = {
+    {0, -1, 0}, {1, -1, 1000}, {2, 8, 2000}, {3, -1, 3950}, {4, -1, 4950}, {5, -1, 5950}, {6, -1, 6950}, {7, -1, 7950},
 };
 
 QPixmap rowIcon(const AssociationType &type)
@@ -109,18 +108,16 @@ void Form17::buildRows()
 {
     m_rowControls.resize(qsizetype(associationTypes.size()));
     for (const FrameSpec &spec : frameSpecs) {
-        const bool jpeg = spec.rows.size() > 1;
+        const bool jpeg = spec.secondRow >= 0;
         QFrame *frame = addGroupFrame(spec.base, jpeg ? 2 * RowHeight + 150 : RowHeight);
-        int top = 0;
-        if (jpeg) {
-            auto *label2 = new QLabel(QStringLiteral("Joint Photographic Expert Group:"), frame);
-            label2->setGeometry(twipsRect(120, 60, 5000, 255));
-            top = 240;
+        if (!jpeg) {
+            buildRow(spec.row, frame, 0);
+            continue;
         }
-        for (const int row : spec.rows) {
-            buildRow(row, frame, top);
-            top += RowHeight - (jpeg ? 60 : 0);
-        }
+        auto *label2 = new QLabel(QStringLiteral("Joint Photographic Expert Group:"), frame);
+        label2->setGeometry(twipsRect(120, 60, 5000, 255));
+        buildRow(spec.row, frame, 240);
+        buildRow(spec.secondRow, frame, 240 + RowHeight - 60);
     }
 }
 
