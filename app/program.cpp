@@ -5,6 +5,7 @@
 #include "core/loading_window.h"
 #include "core/startup_screen.h"
 #include "filetools/options_commands.h"
+#include "filetools/shell_commands.h"
 #include "libs/settings/folders.h"
 #include "libs/settings/settings_files.h"
 #include "viewer/main_window.h"
@@ -77,6 +78,7 @@ void Program::wireCommands(Form1 &form)
 {
     form.setContainerDecoder(decodeKyvForViewing);
     wireOptionsCommands(form, m_shared);
+    wireShellCommands(form);
 }
 
 Form1 *Program::mainWindow() const { return m_form1; }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -67,6 +68,14 @@ void ShowFormZoomed(QWidget &button, QDialog &form) { flyThenShowModally(screenR
 void DrawFormEdge(QPainter &painter, const QRect &clientRect)
 {
     qDrawWinPanel(&painter, clientRect, QPalette(), false);
+}
+
+void lockTextBox(QLineEdit &box)
+{
+    box.setReadOnly(true);
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    box.setPalette(palette);
 }
 
 void UnloadAllWindows(const QWidget *except)

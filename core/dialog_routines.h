@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDialog;
+class QLineEdit;
 class QPainter;
 class QRect;
 class QWidget;
@@ -23,6 +24,8 @@ void ShowFormZoomed(QWidget &button, QDialog &form);
 
 // The raised edge around a dialog's client area; dialogs draw it when they paint.
 void DrawFormEdge(QPainter &painter, const QRect &clientRect);
+// A display-only text box: locked, on the button face's background.
+void lockTextBox(QLineEdit &box);
 
 // Reports an error of a window's load and closes that window for good.
 void ReportLoadError(QWidget &form, const RuntimeError &error);

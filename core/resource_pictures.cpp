@@ -36,6 +36,12 @@ QIcon toolbarIcon(int image)
     return icon;
 }
 
+QPixmap documentIcon(int index, int side)
+{
+    const QString path = numberedPicture(QStringLiteral(":/artwork/documents/%1").arg(side > 16 ? 32 : 16), index);
+    return path.isEmpty() ? QPixmap() : QPixmap(path);
+}
+
 QCursor customPointer(int image)
 {
     // The open hand holds in its middle; the pointing hand at its fingertip.

@@ -10,6 +10,9 @@ namespace tervolo {
 QIcon applicationIcon();
 // A toolbar image by its image number (1 to 23).
 QIcon toolbarIcon(int image);
+// A document icon of the registered picture types by its index (28 to 34),
+// 16 or 32 pixels; a null picture for any other index.
+QPixmap documentIcon(int index, int side = 32);
 // The mouse pointers: 24 over the picture's frame, 25 over the file list.
 QCursor customPointer(int image);
 

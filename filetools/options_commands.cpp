@@ -3,8 +3,8 @@
 #include "core/dialog_routines.h"
 #include "core/shared_state.h"
 #include "filetools/about_window.h"
+#include "filetools/association_dialog.h"
 #include "filetools/developer_window.h"
-#include "filetools/file_association_opener.h"
 #include "filetools/options_dialog.h"
 #include "filetools/wallpaper_command.h"
 #include "platform/picture/picture.h"
@@ -32,7 +32,7 @@ public:
     void Moption_Click()
     {
         if (!m_options)
-            m_options = new Form11(m_form, m_shared, m_shortcut, openFileAssociations, &m_form);
+            m_options = new Form11(m_form, m_shared, m_shortcut, ShowFileAssociations, &m_form);
         if (loadOrReport(*m_options, [this] { m_options->load(); }))
             ShowFormAnimated(m_form, *m_options);
     }

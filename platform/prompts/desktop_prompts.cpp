@@ -4,10 +4,12 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSortFilterProxyModel>
 
 namespace tervolo {
 namespace {
@@ -48,9 +50,40 @@ int defaultButtonIndex(int style)
     return (style & vbDefaultButton2) ? 1 : 0;
 }
 
+// Programs here carry no extension: the folders and the files that may be
+// executed are what "*.exe" asked for.
+class ProgramFilesOnly : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || (info.isFile() && info.isExecutable());
+    }
+};
+
+// The filter keeps its own text; every file passes the name test and the
+// proxy keeps the programs.
+void listProgramFiles(QFileDialog &dialog, const QString &runtimeFilter)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setProxyModel(new ProgramFilesOnly(&dialog));
+    dialog.setNameFilter(runtimeFilter.section(QLatin1Char('|'), 0, 0) + QStringLiteral(" (*)"));
+}
+
 QFileDialog *makeFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
     auto *dialog = new QFileDialog(parent, request.title, request.initialFolder);
+    if (isProgramFilter(request.filter)) {
+        listProgramFiles(*dialog, request.filter);
+        return dialog;
+    }
     const QStringList filters = qtNameFilters(request.filter);
     if (!filters.isEmpty()) {
         dialog->setNameFilters(filters);
@@ -76,6 +109,12 @@ FileDialogAnswer runFileDialog(QFileDialog *dialog)
 }
 
 } // namespace
+
+bool isProgramFilter(const QString &runtimeFilter)
+{
+    const QStringList parts = runtimeFilter.split(QLatin1Char('|'));
+    return parts.size() == 2 && parts.at(1).compare(QLatin1String("*.exe"), Qt::CaseInsensitive) == 0;
+}
 
 QStringList qtNameFilters(const QString &runtimeFilter)
 {

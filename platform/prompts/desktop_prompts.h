@@ -19,5 +19,8 @@ public:
 
 // Turns "Bitmap(*.bmp)|*.bmp|All|*.*" into Qt's name filters.
 QStringList qtNameFilters(const QString &runtimeFilter);
+// "Program(*.exe)|*.exe": the old platform's programs, which here are the
+// files that may be executed, whatever their names.
+bool isProgramFilter(const QString &runtimeFilter);
 
 } // namespace tervolo

@@ -4,6 +4,8 @@
 #include "platform/shell/desktop_associations.h"
 #include "support/scripted_prompts.h"
 
+#include "classes_root.h"
+
 #include <gtest/gtest.h>
 
 namespace tervolo {
@@ -13,35 +15,8 @@ using namespace registry;
 
 const QString tervix = QStringLiteral("/opt/Tervolo 6/tervix");
 
-void setDefault(const QString &subKey, const QString &text)
-{
-    HKEY key = 0;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, subKey, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueEx(key, QString(), REG_SZ, stringValue(text)), ERROR_SUCCESS);
-    RegCloseKey(key);
-}
-
-// Every key under the classes root with its values, the NULs of the data shown.
-QString dump(const QString &path = {})
-{
-    QString text;
-    HKEY key = 0;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path, KEY_READ, &key) != ERROR_SUCCESS)
-        return QStringLiteral("(cannot open ") + path + QStringLiteral(")\n");
-    if (!path.isEmpty())
-        text += QLatin1Char('[') + path + QStringLiteral("]\n");
-    QString name;
-    quint32 type = 0;
-    QByteArray data;
-    for (quint32 i = 0; RegEnumValue(key, i, &name, &type, &data) == ERROR_SUCCESS; ++i) {
-        text += (name.isEmpty() ? QStringLiteral("@") : name) + QStringLiteral("=")
-            + valueText(data).replace(QLatin1Char('\0'), QStringLiteral("\\0")) + QLatin1Char('\n');
-    }
-    for (quint32 i = 0; RegEnumKey(key, i, &name) == ERROR_SUCCESS; ++i)
-        text += dump(path.isEmpty() ? name : path + QLatin1Char('\\') + name);
-    RegCloseKey(key);
-    return text;
-}
+using test::classesRootDump;
+using test::setClassesDefault;
 
 QList<AssociationRowState> rowsTicked(const char *ticks)
 {
@@ -80,7 +55,7 @@ TEST(FileAssociations, OkWritesTickedRowsAsTheShellReadsThemAndTheDesktopFollows
 
     EXPECT_EQ(commitAssociations(associations, rows, &mirror), 9);
 
-    EXPECT_EQ(dump(),
+    EXPECT_EQ(classesRootDump(),
               QStringLiteral("[.bmp]\n@=Qorvel_BMP\\0\n"
                              "[.ico]\n@=Qorvel_ICO\\0\n"
                              "[.kyv]\n@=Qorvel_KYV\\0\n"
@@ -122,12 +97,12 @@ TEST(FileAssociations, UntickingRemovesOnlyOurOwnEntries)
     FileAssociations associations(tervix);
     ASSERT_EQ(commitAssociations(associations, rowsTicked("xx......."), nullptr), 9);
     // Another program took .gif over and added a verb of its own under our ProgID.
-    setDefault(QStringLiteral(".gif"), QStringLiteral("OtherApp.GIF"));
-    setDefault(QStringLiteral("Qorvel_GIF\\shell\\print\\command"), QStringLiteral("lpr \"%1\""));
+    setClassesDefault(QStringLiteral(".gif"), QStringLiteral("OtherApp.GIF"));
+    setClassesDefault(QStringLiteral("Qorvel_GIF\\shell\\print\\command"), QStringLiteral("lpr \"%1\""));
 
     EXPECT_EQ(commitAssociations(associations, rowsTicked("........."), nullptr), 9);
 
-    EXPECT_EQ(dump(),
+    EXPECT_EQ(classesRootDump(),
               QStringLiteral("[.bmp]\n"
                              "[.gif]\n@=OtherApp.GIF\\0\n"
                              "[Qorvel_GIF]\n"
@@ -158,9 +133,9 @@ TEST(FileAssociations, ARowIsOursOnlyWhenBothKeysNameThisProgram)
     };
     const FileAssociations associations(tervix);
     for (const Case &c : cases) {
-        setDefault(QStringLiteral(".bmp"), QString::fromUtf8(c.extensionValue));
-        setDefault(QStringLiteral("Qorvel_BMP\\shell\\open\\command"), QString::fromUtf8(c.openCommand));
-        setDefault(QStringLiteral("Qorvel_BMP\\shell\\Edit\\command"), QString::fromUtf8(c.editCommand));
+        setClassesDefault(QStringLiteral(".bmp"), QString::fromUtf8(c.extensionValue));
+        setClassesDefault(QStringLiteral("Qorvel_BMP\\shell\\open\\command"), QString::fromUtf8(c.openCommand));
+        setClassesDefault(QStringLiteral("Qorvel_BMP\\shell\\Edit\\command"), QString::fromUtf8(c.editCommand));
         const AssociationRowState row =
             associations.ReadAssociation(QStringLiteral(".bmp"), QStringLiteral("Qorvel_BMP"));
         EXPECT_EQ(row.ticked, c.ticked) << c.extensionValue << ' ' << c.openCommand;
@@ -193,7 +168,7 @@ TEST(FileAssociations, AFailureIsReportedAndLeavesTheLaterRowsUntouched)
     prompts.expectMessage(
         QStringLiteral("Access is denied. You don't have administrative privilege to use this feature."), vbCritical,
         QStringLiteral("Error"));
-    setDefault(QStringLiteral(".jpe"), QStringLiteral("Foreign.JPE"));
+    setClassesDefault(QStringLiteral(".jpe"), QStringLiteral("Foreign.JPE"));
     DeniedFrom associations(QStringLiteral("Qorvel_ICO\\DefaultIcon"));
     RecordingMirror mirror;
 
@@ -203,9 +178,9 @@ TEST(FileAssociations, AFailureIsReportedAndLeavesTheLaterRowsUntouched)
     const QList<AssociationRowState> read = associations.readAll();
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(read[i].ticked, i < 5) << i;
-    EXPECT_EQ(dump(QStringLiteral(".cur")), QStringLiteral("(cannot open .cur)\n"));
-    EXPECT_EQ(dump(QStringLiteral("Qorvel_KYV")), QStringLiteral("(cannot open Qorvel_KYV)\n"));
-    EXPECT_EQ(dump(QStringLiteral(".jpe")), QStringLiteral("[.jpe]\n@=Foreign.JPE\\0\n"));
+    EXPECT_EQ(classesRootDump(QStringLiteral(".cur")), QStringLiteral("(cannot open .cur)\n"));
+    EXPECT_EQ(classesRootDump(QStringLiteral("Qorvel_KYV")), QStringLiteral("(cannot open Qorvel_KYV)\n"));
+    EXPECT_EQ(classesRootDump(QStringLiteral(".jpe")), QStringLiteral("[.jpe]\n@=Foreign.JPE\\0\n"));
     ASSERT_EQ(mirror.calls.size(), 1);
     EXPECT_EQ(mirrored(mirror.calls[0].first), QStringLiteral(".bmp+ .gif+ .jpg+ .wmf+ .emf+"));
 }

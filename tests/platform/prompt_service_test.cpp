@@ -4,10 +4,17 @@
 #include "support/scripted_prompts.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -80,6 +87,47 @@ TEST(DesktopPrompts, RuntimeFiltersBecomeQtFilters)
               (QStringList{QStringLiteral("Bitmap (*.bmp)"), QStringLiteral("Pictures (*.jpg *.gif)")}));
     EXPECT_EQ(qtNameFilters(QString()), QStringList());
     EXPECT_EQ(qtNameFilters(QStringLiteral("odd")), QStringList());
+}
+
+TEST(DesktopPrompts, TheProgramFilterKeepsItsTextAndListsWhatMayBeExecuted)
+{
+    QTemporaryDir dir;
+    const auto make = [&](const char *name, QFile::Permissions permissions) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.setPermissions(permissions);
+    };
+    make("viewer", QFile::ReadOwner | QFile::ExeOwner);
+    make("setup.exe", QFile::ReadOwner | QFile::WriteOwner);
+    QDir(dir.path()).mkdir(QStringLiteral("bin"));
+
+    QString filterText;
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        filterText = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
+        QAbstractProxyModel *proxy = dialog->proxyModel();
+        ASSERT_NE(proxy, nullptr);
+        auto *files = qobject_cast<QFileSystemModel *>(proxy->sourceModel());
+        ASSERT_NE(files, nullptr);
+        const QModelIndex root = files->index(dir.path());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(root) == 3; }, 5000));
+        const QModelIndex shownRoot = proxy->mapFromSource(root);
+        for (int row = 0; row < proxy->rowCount(shownRoot); ++row)
+            listed.append(proxy->index(row, 0, shownRoot).data().toString());
+        dialog->reject();
+    });
+    DesktopPrompts desktop;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open with..");
+    request.filter = QStringLiteral("Program(*.exe)|*.exe");
+    request.initialFolder = dir.path();
+    EXPECT_FALSE(desktop.openFile(nullptr, request).accepted);
+    EXPECT_EQ(filterText, QStringLiteral("Program(*.exe)"));
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"bin", "viewer"}));
+    EXPECT_FALSE(isProgramFilter(QStringLiteral("Bitmap(*.bmp)|*.bmp")));
 }
 
 TEST(ScriptedPrompts, AnswersInOrderAndResolvesTheDefaultTitle)

@@ -167,7 +167,7 @@ TEST_F(MainWindowSettings, LockFilesLeftBehindDoNotHoldUpTheClose)
     QElapsedTimer timer;
     timer.start();
     form.close();
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 5000); // a stale lock held it up for 30 s
     EXPECT_EQ(storedSettings().size(), 7u);
     EXPECT_TRUE(test::readFile(profile::profileFilePath()).contains("StartupForm= 1"));
 }

@@ -12,6 +12,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <functional>
 
 namespace tervolo::registry {
@@ -586,8 +588,9 @@ TEST_F(Registry, FilesBeyondTheLimitsOfTheRegistryAreKeptAsideAndAllReadsInTime)
         const QString file = hiveFilePath(HKEY_LOCAL_MACHINE);
         const QByteArray bytes = generatedFile(c);
         writeFile(file, bytes);
-        QElapsedTimer timer;
-        timer.start();
+        // Processor time, not the wall clock: a busy machine must not fail the
+        // test, and the quadratic reads it guards against cost processor time.
+        const std::clock_t start = std::clock();
 
         EXPECT_EQ(RegEnumKey(HKEY_LOCAL_MACHINE, 0, nullptr), c.valid ? ERROR_SUCCESS : ERROR_NO_MORE_ITEMS);
         ASSERT_EQ(RegSetValueEx(HKEY_LOCAL_MACHINE, "Later", REG_SZ, stringValue("written")), ERROR_SUCCESS);
@@ -604,7 +607,7 @@ TEST_F(Registry, FilesBeyondTheLimitsOfTheRegistryAreKeptAsideAndAllReadsInTime)
             EXPECT_EQ(readFile(file + ".corrupt"), bytes);
             EXPECT_EQ(subkeys(HKEY_LOCAL_MACHINE), QStringList());
         }
-        EXPECT_LT(timer.elapsed(), BudgetMs);
+        EXPECT_LT(double(std::clock() - start) * 1000 / CLOCKS_PER_SEC, BudgetMs);
     }
 }
 

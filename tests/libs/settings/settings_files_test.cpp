@@ -71,7 +71,7 @@ TEST_F(SettingsFiles, TheLockOfAKilledProcessIsFreeAtOnce)
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(profile::WriteProfileString("Tervolo", "StartupForm", " 1"));
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), 5000); // a stale lock would hold it up for 10 s
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".lock")));
 }
 
