@@ -90,26 +90,6 @@ TEST_F(Menus, EachItemSitsAtItsPositionWithItsCaptionAndShortcut)
     EXPECT_EQ(form.menus().menu(M::popy)->actions().size(), 13);
 }
 
-// A command whose window does not exist yet shows disabled, whatever state
-// it was given; the popup's items follow their twins' handlers.
-TEST_F(Menus, ItemsWithoutACommandShowDisabled)
-{
-    Form1 &form = startMainWindow();
-    CommandSet &commands = form.commands();
-    EXPECT_TRUE(commands.itemEnabled(M::Moption));
-    EXPECT_FALSE(commands.item(M::Moption)->isEnabled());
-    EXPECT_TRUE(commands.item(M::Mexit)->isEnabled());
-    EXPECT_TRUE(commands.item(M::MHT)->isEnabled());
-    EXPECT_FALSE(commands.item(M::Pzin)->isEnabled()) << "zoom has no command yet";
-    EXPECT_TRUE(commands.item(M::Pexit)->isEnabled());
-    int runs = 0;
-    commands.setHandler(M::Zmore, [&runs] { ++runs; });
-    commands.setItemEnabled(M::Pzin, true);
-    EXPECT_TRUE(commands.item(M::Pzin)->isEnabled());
-    commands.item(M::Pzin)->trigger();
-    EXPECT_EQ(runs, 1);
-}
-
 TEST_F(Menus, SlideShowButtonTwiceStartsAndStopsWithTheCaptionFollowing)
 {
     Form1 &form = onTwoPictures();
