@@ -41,18 +41,22 @@ CommandSet::CommandSet(QObject *parent) : QObject(parent)
         m_buttons[index] = action;
     }
     m_handlers.resize(MenuItemCount);
+    m_forwards.resize(MenuItemCount);
     for (const MenuItemSpec &spec : menuItems()) {
         auto *action = new QAction(QString::fromLatin1(spec.caption), this);
-        action->setEnabled(spec.enabled);
         action->setVisible(spec.visible);
+        // Qt lets a shortcut act only while its item and the menus that hold
+        // it are enabled and shown.
         if (spec.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        m_itemEnabled.append(spec.enabled);
         const MenuItem item = spec.item;
         connect(action, &QAction::triggered, this, [this, item] { run(item); });
         m_items.append(action);
     }
     for (const ToolbarButtonSpec &spec : toolbarButtons())
         showButtonState(spec.button);
+    showItemStates();
     // The file list is shown at start, so its button starts pressed.
     button(ToolbarButton::ImageList)->setChecked(true);
 }
@@ -69,9 +73,13 @@ void CommandSet::setButtonEnabled(ToolbarButton button, bool enabled)
     showButtonState(button);
 }
 
-bool CommandSet::itemEnabled(MenuItem item) const { return this->item(item)->isEnabled(); }
+bool CommandSet::itemEnabled(MenuItem item) const { return m_itemEnabled.at(slot(item)); }
 
-void CommandSet::setItemEnabled(MenuItem item, bool enabled) { this->item(item)->setEnabled(enabled); }
+void CommandSet::setItemEnabled(MenuItem item, bool enabled)
+{
+    m_itemEnabled[slot(item)] = enabled;
+    this->item(item)->setEnabled(enabled && (isMenu(item) || hasHandler(item)));
+}
 
 void CommandSet::setEnabled(ToolbarButton button, bool enabled)
 {
@@ -93,12 +101,28 @@ void CommandSet::setHandler(MenuItem item, Handler handler)
     m_handlers[slot(item)] = std::move(handler);
     if (const auto button = buttonFor(item))
         showButtonState(*button);
+    showItemStates();
 }
 
-bool CommandSet::hasHandler(MenuItem item) const { return bool(m_handlers.at(slot(item))); }
+void CommandSet::setForward(MenuItem item, MenuItem to)
+{
+    m_forwards[slot(item)] = to;
+    showItemStates();
+}
+
+bool CommandSet::hasHandler(MenuItem item) const
+{
+    if (const auto to = m_forwards.at(slot(item)))
+        return hasHandler(*to);
+    return bool(m_handlers.at(slot(item)));
+}
 
 void CommandSet::run(MenuItem item) const
 {
+    if (const auto to = m_forwards.at(slot(item))) {
+        run(*to);
+        return;
+    }
     if (const Handler &handler = m_handlers.at(slot(item)))
         handler();
 }
@@ -106,6 +130,12 @@ void CommandSet::run(MenuItem item) const
 void CommandSet::showButtonState(ToolbarButton button)
 {
     this->button(button)->setEnabled(m_buttonEnabled.at(place(button)) && hasHandler(twinOf(button)));
+}
+
+void CommandSet::showItemStates()
+{
+    for (const MenuItemSpec &spec : menuItems())
+        setItemEnabled(spec.item, itemEnabled(spec.item));
 }
 
 } // namespace tervolo

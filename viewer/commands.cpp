@@ -158,6 +158,12 @@ const MenuItemSpec &itemSpec(MenuItem item)
 
 MenuItem twinOf(ToolbarButton button) { return buttonSpec(button).twin; }
 
+bool isMenu(MenuItem item)
+{
+    itemSpec(item);
+    return std::any_of(Items.begin(), Items.end(), [item](const MenuItemSpec &spec) { return spec.parent == item; });
+}
+
 std::optional<ToolbarButton> buttonFor(MenuItem item)
 {
     itemSpec(item);

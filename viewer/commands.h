@@ -76,6 +76,8 @@ std::span<const MenuItemSpec> menuItems();
 const ToolbarButtonSpec &buttonSpec(ToolbarButton button);
 const MenuItemSpec &itemSpec(MenuItem item);
 MenuItem twinOf(ToolbarButton button);
+// True for the menus and submenus: items that hold other items.
+bool isMenu(MenuItem item);
 // The button that gives the same command as the item, if any.
 std::optional<ToolbarButton> buttonFor(MenuItem item);
 

@@ -1,5 +1,6 @@
 #include "viewer/drawing_surface.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -18,6 +19,11 @@ void DrawingSurface::Cls()
 {
     m_canvas.fill(m_back);
     update();
+}
+
+void DrawingSurface::mousePressEvent(QMouseEvent *event)
+{
+    Q_EMIT mouseDown(event->button(), event->modifiers(), event->position().toPoint());
 }
 
 void DrawingSurface::paintEvent(QPaintEvent *event)

@@ -25,8 +25,11 @@ public:
 
 Q_SIGNALS:
     void resized();
+    // A button went down on the surface or on a child that lets its clicks through.
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &position);
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

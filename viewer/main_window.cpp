@@ -4,7 +4,6 @@
 
 #include "core/dialog_routines.h"
 #include "core/file_name_manupulator.h"
-#include "core/help_window.h"
 #include "core/min_size_hook.h"
 #include "core/resource_pictures.h"
 #include "core/shared_state.h"
@@ -50,6 +49,7 @@ Form1::Form1(SharedState &shared, QWidget *parent) : QMainWindow(parent), m_shar
     m_document = new ViewerDocument(this);
     buildControls();
     buildControllers();
+    buildMenus();
     wireCommands();
     resize(DesignClientSize);
 }
@@ -79,6 +79,9 @@ void Form1::buildControls()
 
     buildToolbar();
     m_statusBar = new PanelStatusBar(m_surface);
+    // A right click opens the popup over the picture only.
+    for (QWidget *control : std::initializer_list<QWidget *>{m_frame1, m_file1, m_toolbar, m_statusBar})
+        control->setAttribute(Qt::WA_NoMousePropagation);
 
     m_timer1 = new FormTimer(this, 1000, false);
     m_timer2 = new FormTimer(this, 100, false);
@@ -130,9 +133,7 @@ void Form1::wireCommands()
     m_commands->setHandler(MenuItem::MTrun, [this] { MTrun_Click(); });
     m_commands->setHandler(MenuItem::Mref, [this] { Mref_Click(); });
     m_commands->setHandler(MenuItem::Mload, [this] { Mload_Click(); });
-    m_commands->setHandler(MenuItem::MHT, [] { ShowHelpTopic(QString()); });
-    // F1 opens the help contents, as the Help menu's item does.
-    addAction(m_commands->item(MenuItem::MHT));
+    wireMenuCommands();
 }
 
 void Form1::load()
@@ -161,6 +162,7 @@ void Form1::load()
     progress(14);
     keepOnScreen();
     progress(15);
+    SetMenuBitmaps();
     progress(16);
     m_file1->move(0, ListTop);
     progress(17);
@@ -218,6 +220,10 @@ void Form1::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         Form_Resize();
+    // The menu bitmaps follow the check-mark size, which the style and the
+    // font decide.
+    if ((event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) && m_menus)
+        SetMenuBitmaps();
 }
 
 void Form1::resizeEvent(QResizeEvent *event)

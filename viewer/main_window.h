@@ -15,11 +15,14 @@ namespace tervolo {
 
 class CommandSet;
 class CommandState;
+class DesktopApplications;
 class DrawingSurface;
 class FileListBox;
 class FormTimer;
 class FrameImage;
 class GifPlayback;
+class MenuBar;
+class MenuHelp;
 class PanelStatusBar;
 class Picture;
 class PictureView;
@@ -72,6 +75,23 @@ public:
     void Mload_Click();
     void Timer1_Timer();
     bool slideShowRunning() const;
+    void Nor_screen();
+
+    // The menus (viewer/main_window_menus.cpp).
+    void Form_MouseDown(Qt::MouseButton button, int shift, const QPoint &position);
+    void Mtool_Click();
+    void Mexit_Click();
+    void Mfeed_Click();
+    void MHT_Click();
+    void Mvth_Click();
+    void Mvsh_Click();
+    void StatusSimpleText();
+    void SetMenuBitmaps();
+    // The program of the shown file type's Edit command, as the Tools menu
+    // last found it; "" when there is none.
+    const QString &EditVerbProgram() const { return m_editVerbProgram; }
+    // Where the Tools menu asks for the desktop's default programs.
+    void setDesktopApplications(std::shared_ptr<const DesktopApplications> applications);
     // The first activation's work: open the command-line file once.
     void Form_Activate();
 
@@ -90,6 +110,8 @@ public:
     QFrame &Frame1() const { return *m_frame1; }
     DrawingSurface &surface() const { return *m_surface; }
     CommandSet &commands() const { return *m_commands; }
+    MenuBar &menus() const { return *m_menus; }
+    MenuHelp &menuHelp() const { return *m_menuHelp; }
     FormTimer &Timer1() const { return *m_timer1; }
     FormTimer &Timer2() const { return *m_timer2; }
     FormTimer &Timer3() const;
@@ -122,7 +144,9 @@ private:
     void buildControls();
     void buildToolbar();
     void buildControllers();
+    void buildMenus();
     void wireCommands();
+    void wireMenuCommands();
     void layoutControls();
     void applyStoredSettings();
     void keepOnScreen();
@@ -132,7 +156,7 @@ private:
     void Form_QueryUnload();
     void Form_Unload();
     void File1_MouseMove(Qt::MouseButtons buttons, const QPoint &position);
-    bool picturesToStep() const;
+    void runKey(int keyCode, bool pressed, bool autoRepeat);
 
     SharedState &m_shared;
     ViewerDocument *m_document = nullptr;
@@ -145,6 +169,10 @@ private:
     FrameImage *m_image2 = nullptr;
     FormTimer *m_timer1 = nullptr;
     FormTimer *m_timer2 = nullptr;
+    MenuBar *m_menus = nullptr;
+    MenuHelp *m_menuHelp = nullptr;
+    std::shared_ptr<const DesktopApplications> m_desktopApplications;
+    QString m_editVerbProgram;
 
     std::unique_ptr<StatusPanels> m_panels;
     std::unique_ptr<CommandState> m_state;

@@ -87,18 +87,27 @@ void Form1::Toolbar1_ButtonClick(ToolbarButton button)
     m_commands->run(twinOf(button));
 }
 
-bool Form1::picturesToStep() const { return ZoomLevel() != 0 && m_file1->ListCount() > 1; }
-
-void Form1::Form_KeyDown(int keyCode, int)
+void Form1::Nor_screen()
 {
-    if (const auto command = keyDownCommand(keyCode, picturesToStep()))
-        m_commands->run(*command);
+    // Only the in-window full screen has a normal screen to go back to.
+    if (!m_windowedFullScreen)
+        return;
 }
 
-void Form1::Form_KeyUp(int keyCode, int)
+void Form1::Form_KeyDown(int keyCode, int) { runKey(keyCode, true, false); }
+
+void Form1::Form_KeyUp(int keyCode, int) { runKey(keyCode, false, false); }
+
+void Form1::runKey(int keyCode, bool pressed, bool autoRepeat)
 {
-    if (const auto command = keyUpCommand(keyCode, picturesToStep()))
-        m_commands->run(*command);
+    const KeyInput input{ZoomLevel(), m_file1->ListCount(), m_windowedFullScreen, keyCode, pressed, autoRepeat};
+    switch (keyCommand(input)) {
+    case KeyCommand::None: break;
+    case KeyCommand::MTrun: m_commands->run(MenuItem::MTrun); break;
+    case KeyCommand::MTpre: m_commands->run(MenuItem::MTpre); break;
+    case KeyCommand::MTnext: m_commands->run(MenuItem::MTnext); break;
+    case KeyCommand::Nor_screen: Nor_screen(); break;
+    }
 }
 
 // Key preview: the window sees every key of its own widgets before they do.
@@ -115,10 +124,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     if (widget != QApplication::focusWidget() && !(widget == this && !QApplication::focusWidget()))
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
-    if (type == QEvent::KeyPress)
-        Form_KeyDown(formKeyCode(*key), formShiftMask(*key));
-    else if (!key->isAutoRepeat())
-        Form_KeyUp(formKeyCode(*key), formShiftMask(*key));
+    runKey(formKeyCode(*key), type == QEvent::KeyPress, key->isAutoRepeat());
     return false;
 }
 

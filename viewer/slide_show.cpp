@@ -72,6 +72,12 @@ void SlideShow::MTrun_Click()
     setRunning(m_commands.buttonValue(ToolbarButton::SlideShow) == 0);
 }
 
+void SlideShow::stop()
+{
+    if (running())
+        setRunning(false);
+}
+
 void SlideShow::setRunning(bool on)
 {
     m_parts.timer.setEnabled(on);

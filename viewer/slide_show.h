@@ -35,6 +35,8 @@ public:
     // Starts the show when it is stopped, stops it when it runs; the slide
     // show button's state decides.
     void MTrun_Click();
+    // Stops a running show as MTrun_Click does, for good.
+    void stop();
     void Timer1_Timer();
 
 private:

@@ -38,10 +38,12 @@ int formKeyCode(const QKeyEvent &event)
     }
 }
 
-int formShiftMask(const QKeyEvent &event)
+int formShiftMask(const QKeyEvent &event) { return formShiftMask(event.modifiers()); }
+
+int formShiftMask(Qt::KeyboardModifiers modifiers)
 {
-    const Qt::KeyboardModifiers mods = event.modifiers();
-    return (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0) | (mods & Qt::AltModifier ? 4 : 0);
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+        | (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
 } // namespace tervolo

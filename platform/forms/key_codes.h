@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qnamespace.h>
+
 class QKeyEvent;
 
 namespace tervolo {
@@ -8,5 +10,6 @@ namespace tervolo {
 // and shift masks (1 Shift, 2 Ctrl, 4 Alt), which the key handlers compare.
 int formKeyCode(const QKeyEvent &event);
 int formShiftMask(const QKeyEvent &event);
+int formShiftMask(Qt::KeyboardModifiers modifiers);
 
 } // namespace tervolo

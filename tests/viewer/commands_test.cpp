@@ -39,6 +39,30 @@ TEST(Commands, PairsSwitchTogetherAndItemsWithoutAButtonStandAlone)
     EXPECT_EQ(buttonFor(MenuItem::Pnext), std::nullopt) << "the popup has no buttons of its own";
 }
 
+// An item shows disabled until its command exists, whatever state it was
+// given; a popup item follows the handler of the twin it forwards to. Menus
+// need no handler.
+TEST(Commands, AnItemWaitsForItsHandlerAndAForwardForItsTwins)
+{
+    CommandSet commands;
+    EXPECT_TRUE(commands.itemEnabled(MenuItem::Moption));
+    EXPECT_FALSE(commands.item(MenuItem::Moption)->isEnabled());
+    EXPECT_TRUE(commands.item(MenuItem::Mtool)->isEnabled());
+    EXPECT_FALSE(commands.item(MenuItem::Medit)->isEnabled()) << "a menu keeps the state it was given";
+
+    commands.setForward(MenuItem::Pzin, MenuItem::Zmore);
+    EXPECT_FALSE(commands.item(MenuItem::Pzin)->isEnabled());
+    int runs = 0;
+    commands.setHandler(MenuItem::Zmore, [&runs] { ++runs; });
+    EXPECT_TRUE(commands.item(MenuItem::Pzin)->isEnabled());
+    commands.setItemEnabled(MenuItem::Pzin, false);
+    EXPECT_FALSE(commands.item(MenuItem::Pzin)->isEnabled());
+    EXPECT_FALSE(commands.itemEnabled(MenuItem::Pzin));
+    commands.setItemEnabled(MenuItem::Pzin, true);
+    commands.item(MenuItem::Pzin)->trigger();
+    EXPECT_EQ(runs, 1);
+}
+
 TEST(CommandsDeathTest, AnUnknownButtonStopsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -1,0 +1,64 @@
+#include "viewer/menu_bar.h"
+
+#include "viewer/command_set.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace tervolo {
+namespace {
+
+constexpr MenuItem BarMenus[MenuPlaces] = {MenuItem::menu1, MenuItem::Medit, MenuItem::Mview,
+                                           MenuItem::Mzoom, MenuItem::Mtool, MenuItem::Mhelp};
+
+} // namespace
+
+MenuBar::MenuBar(QMenuBar &bar, CommandSet &commands, QWidget &window)
+    : QObject(&window), m_bar(bar), m_commands(commands)
+{
+    for (const MenuItemSpec &spec : menuItems()) {
+        QAction *action = commands.item(spec.item);
+        if (spec.parent) {
+            QMenu *holder = m_menus.at(std::size_t(*spec.parent));
+            if (spec.separatorBefore)
+                holder->addSeparator();
+            holder->addAction(action);
+        }
+        if (!isMenu(spec.item))
+            continue;
+        // The item's own action opens the menu, so that switching or hiding
+        // the item switches or hides the menu.
+        auto *menu = new QMenu(&window);
+        action->setMenu(menu);
+        m_menus.at(std::size_t(spec.item)) = menu;
+    }
+    for (int place = 0; place < MenuPlaces; ++place) {
+        QAction *action = commands.item(BarMenus[place]);
+        bar.addAction(action);
+        connect(m_menus.at(std::size_t(BarMenus[place])), &QMenu::aboutToShow, this,
+                [this, place] { Q_EMIT menuOpened(place); });
+        connect(action, &QAction::changed, this, &MenuBar::showBarWhileAMenuIsShown);
+    }
+}
+
+QMenu *MenuBar::menu(MenuItem item) const { return m_menus.at(std::size_t(itemSpec(item).item)); }
+
+std::array<QMenu *, MenuPlaces> MenuBar::barMenus() const
+{
+    std::array<QMenu *, MenuPlaces> menus{};
+    for (int place = 0; place < MenuPlaces; ++place)
+        menus.at(std::size_t(place)) = menu(BarMenus[place]);
+    return menus;
+}
+
+void MenuBar::showBarWhileAMenuIsShown()
+{
+    bool shown = false;
+    for (MenuItem menu : BarMenus)
+        shown = shown || m_commands.item(menu)->isVisible();
+    if (m_bar.isHidden() == shown)
+        m_bar.setVisible(shown);
+}
+
+} // namespace tervolo
