@@ -6,6 +6,7 @@
 #include "core/startup_screen.h"
 #include "libs/settings/folders.h"
 #include "libs/settings/settings_files.h"
+#include "modes/modes_commands.h"
 #include "viewer/main_window.h"
 
 #include <QTimer>
@@ -72,7 +73,11 @@ bool Program::loadMainWindow()
     return true;
 }
 
-void Program::wireCommands(Form1 &form) { form.setContainerDecoder(decodeKyvForViewing); }
+void Program::wireCommands(Form1 &form)
+{
+    form.setContainerDecoder(decodeKyvForViewing);
+    wireModesCommands(form);
+}
 
 Form1 *Program::mainWindow() const { return m_form1; }
 Form2 *Program::startupScreen() const { return m_form2; }
