@@ -8,6 +8,7 @@
 #include "filetools/shell_commands.h"
 #include "libs/settings/folders.h"
 #include "libs/settings/settings_files.h"
+#include "modes/modes_commands.h"
 #include "viewer/main_window.h"
 
 #include <QTimer>
@@ -79,6 +80,7 @@ void Program::wireCommands(Form1 &form)
     form.setContainerDecoder(decodeKyvForViewing);
     wireOptionsCommands(form, m_shared);
     wireShellCommands(form);
+    wireModesCommands(form);
 }
 
 Form1 *Program::mainWindow() const { return m_form1; }

@@ -1,67 +1,21 @@
 // The decoding roads against a bare libjpeg-turbo decode of the same picture,
 // so that the ratio shows in one run on a noisy machine: a 24 MP and a 12 MP
 // photo-like JPEG, and the 12 MP picture as a 24-bit BMP.
+#include "bench/bench_pictures.h"
 #include "platform/picture/picture_loader.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include <jpeglib.h>
 
 namespace {
-
-// Smooth clouds of several octaves with grain on top, as in a camera picture:
-// neither compresses to nothing nor is pure noise.
-QImage photoLike(int width, int height)
-{
-    QRandomGenerator random(4242);
-    struct Octave {
-        int cell;
-        std::vector<float> grid; // per channel lattice values
-        int columns;
-    };
-    std::vector<Octave> octaves;
-    for (int cell : {512, 128, 32, 8}) {
-        Octave o{cell, {}, width / cell + 2};
-        o.grid.resize(std::size_t(o.columns) * (height / cell + 2) * 3);
-        for (float &v : o.grid)
-            v = float(random.bounded(256.0));
-        octaves.push_back(std::move(o));
-    }
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            float channel[3] = {};
-            float weight = 0.55f;
-            for (const Octave &o : octaves) {
-                const int gx = x / o.cell, gy = y / o.cell;
-                const float fx = float(x % o.cell) / o.cell, fy = float(y % o.cell) / o.cell;
-                for (int c = 0; c < 3; ++c) {
-                    const auto at = [&](int i, int j) { return o.grid[(std::size_t(j) * o.columns + i) * 3 + c]; };
-                    const float top = at(gx, gy) + (at(gx + 1, gy) - at(gx, gy)) * fx;
-                    const float bottom = at(gx, gy + 1) + (at(gx + 1, gy + 1) - at(gx, gy + 1)) * fx;
-                    channel[c] += weight * (top + (bottom - top) * fy);
-                }
-                weight *= 0.5f;
-            }
-            const float grain = float(random.bounded(24.0)) - 12.0f;
-            const auto clamp = [](float v) { return int(std::clamp(v, 0.0f, 255.0f)); };
-            line[x] = qRgb(clamp(channel[0] + grain), clamp(channel[1] + grain), clamp(channel[2] + grain));
-        }
-    }
-    return image;
-}
 
 struct Fixtures {
     QTemporaryDir dir;
@@ -69,8 +23,8 @@ struct Fixtures {
 
     Fixtures()
     {
-        jpeg24 = write(photoLike(6000, 4000), "j24.jpg", "jpeg");
-        const QImage twelve = photoLike(4000, 3000);
+        jpeg24 = write(tervolo::bench::photoLike(6000, 4000), "j24.jpg", "jpeg");
+        const QImage twelve = tervolo::bench::photoLike(4000, 3000);
         jpeg12 = write(twelve, "j12.jpg", "jpeg");
         bmp12 = write(twelve, "b12.bmp", "bmp");
     }

@@ -49,10 +49,20 @@ void ThumbnailPageModel::load(int k, int index)
 
 void ThumbnailPageModel::clear(int k) { m_boxes[size_t(k)] = ThumbnailBox{}; }
 
+void ThumbnailPageModel::announce(int first, int last)
+{
+    QList<ThumbnailLoader::Entry> entries;
+    for (int index = first; index <= last; ++index)
+        entries.append({index, m_names[index]});
+    if (!entries.isEmpty())
+        m_loader.upcoming(entries);
+}
+
 void ThumbnailPageModel::build(int selection)
 {
     m_firstShown = pageStart(selection, count());
     m_lastShown = std::min(m_firstShown + BoxCount - 1, count() - 1);
+    announce(m_firstShown, m_lastShown);
     for (int k = 0; k < BoxCount; ++k) {
         const int index = m_firstShown + k;
         if (index <= m_lastShown)
@@ -78,6 +88,7 @@ bool ThumbnailPageModel::moveDown()
     if (m_lastShown == count() - 1)
         return false;
     m_firstShown += Columns;
+    announce(m_lastShown + 1, std::min(m_lastShown + Columns, count() - 1));
     m_loader.progress(0);
     std::move(m_boxes.begin() + Columns, m_boxes.end(), m_boxes.begin());
     int index = m_lastShown;
@@ -99,6 +110,7 @@ bool ThumbnailPageModel::moveUp()
     if (m_firstShown - Columns < 0)
         return false;
     m_firstShown -= Columns;
+    announce(m_firstShown, m_firstShown + Columns - 1);
     m_loader.progress(0);
     std::move_backward(m_boxes.begin(), m_boxes.end() - Columns, m_boxes.end());
     for (int k = 0; k < Columns; ++k) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QRectF>
 #include <QSize>
 #include <QSizeF>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace tervolo {
 
@@ -35,7 +37,13 @@ QImage composeThumbnail(const QImage &decoded, const QSize &naturalSize, const Q
 // size), the tests count its calls.
 class ThumbnailLoader {
 public:
+    using Entry = std::pair<int, QString>; // list index and file name
+
     virtual ~ThumbnailLoader() = default;
+    // The entries that the following calls of thumbnail() ask for, in their
+    // order, told before the first of them: a loader may start them all at
+    // once, side by side.
+    virtual void upcoming(const QList<Entry> &entries) { (void)entries; }
     // The thumbnail of list entry `index`, whose file name is `name`. A file
     // that cannot be read gives the blank look; the call must not throw.
     virtual QImage thumbnail(int index, const QString &name) = 0;
@@ -102,6 +110,7 @@ public:
 private:
     static int pageStart(int selection, int count);
     void build(int selection);
+    void announce(int first, int last);
     void load(int k, int index);
     void clear(int k);
 

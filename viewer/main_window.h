@@ -92,6 +92,12 @@ public:
     const QString &EditVerbProgram() const { return m_editVerbProgram; }
     // Where the Tools menu asks for the desktop's default programs.
     void setDesktopApplications(std::shared_ptr<const DesktopApplications> applications);
+    // Shows the file of that name in the list's folder as another window
+    // chooses it: the list is read again, the name selected exactly (else
+    // one differing only in case) and loaded at the zoom level on show, also
+    // while the list is hidden. False, with nothing loaded, when the folder
+    // no longer holds it.
+    bool showFileKeepingZoom(const QString &name);
     // The first activation's work: open the command-line file once.
     void Form_Activate();
 

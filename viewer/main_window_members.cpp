@@ -51,6 +51,25 @@ int Form1::GetViewWidth() const { return m_view->GetViewWidth(); }
 void Form1::RedrawPictureAt(int left, int top) { m_view->RedrawPictureAt(left, top); }
 void Form1::setContainerDecoder(ContainerDecoder decoder) { m_loader->setContainerDecoder(std::move(decoder)); }
 
+bool Form1::showFileKeepingZoom(const QString &name)
+{
+    m_shared.KeepZoomOnce = 1;
+    m_file1->Refresh();
+    const int index = m_file1->findName(name);
+    if (index < 0) {
+        m_shared.KeepZoomOnce = 0;
+        return false;
+    }
+    // The selection's click loads it; a running slide show keeps clicks from
+    // loading, so then the reload road shows it, which keeps the zoom too.
+    m_file1->setListIndex(index);
+    if (m_loader->SuppressListClick() != 0) {
+        m_shared.KeepZoomOnce = 0;
+        m_loader->Pic_sub();
+    }
+    return true;
+}
+
 void Form1::showCaption(const QString &path)
 {
     // "[*]" would be taken for the window system's modified mark; doubled it

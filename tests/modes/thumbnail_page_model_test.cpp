@@ -19,17 +19,29 @@ public:
         image.setPixel(0, 0, QRgb(0xFF000000u | quint32(index)));
         return image;
     }
+    // What a loader is told in advance must be exactly what it is then asked
+    // for: a parallel loader decodes the announced files before the asks.
+    void upcoming(const QList<Entry> &entries) override
+    {
+        for (const Entry &e : entries) {
+            announced.push_back(e.first);
+            EXPECT_EQ(e.second, nameOf(e.first));
+        }
+    }
     void progress(int value) override { lastProgress = value; }
 
     static QString nameOf(int index) { return QStringLiteral("pic%1.jpg").arg(index, 3, 10, QLatin1Char('0')); }
     int takeLoads()
     {
+        EXPECT_EQ(announced, loaded);
         const int n = int(loaded.size());
         loaded.clear();
+        announced.clear();
         return n;
     }
 
     std::vector<int> loaded;
+    std::vector<int> announced;
     int lastProgress = -1;
 };
 

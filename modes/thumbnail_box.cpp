@@ -1,0 +1,41 @@
+#include "modes/thumbnail_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tervolo {
+
+ThumbnailBoxWidget::ThumbnailBoxWidget(QWidget *parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(2);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Dark));
+    setPalette(colours);
+}
+
+void ThumbnailBoxWidget::setPicture(const QImage &picture)
+{
+    if (picture.cacheKey() == m_picture.cacheKey())
+        return;
+    m_picture = picture;
+    update();
+}
+
+void ThumbnailBoxWidget::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(contentsRect().topLeft(), m_picture);
+}
+
+void ThumbnailBoxWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked();
+}
+
+} // namespace tervolo

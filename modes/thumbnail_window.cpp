@@ -1,0 +1,280 @@
+#include "modes/thumbnail_window.h"
+
+#include "core/dialog_routines.h"
+#include "core/resource_pictures.h"
+#include "libs/runtime/numbers.h"
+#include "modes/thumbnail_box.h"
+#include "platform/forms/file_list_box.h"
+#include "viewer/main_window.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace tervolo {
+namespace {
+
+int pixels(int twips) { return int(wholeNumber(twipsToPixels(twips))); }
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {pixels(left), pixels(top), pixels(width), pixels(height)};
+}
+
+constexpr int Columns = ThumbnailPageModel::Columns;
+constexpr int BoxCount = ThumbnailPageModel::BoxCount;
+
+// The row of the main list's selection in the folder as read now: the same
+// name, else one that differs only in case; -1 for none.
+int selectionIn(const QStringList &names, const QString &selected)
+{
+    if (selected.isEmpty())
+        return -1;
+    const qsizetype exact = names.indexOf(selected);
+    if (exact >= 0)
+        return int(exact);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(selected, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+// Tick marks a page apart, fewer on a long list so that they stay apart.
+int tickInterval(int maximum) { return BoxCount * qMax(1, maximum / (BoxCount * 25) + 1); }
+
+} // namespace
+
+Form15::Form15(Form1 &form)
+    : QDialog(&form,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint),
+      m_form(form), m_loader([this](int value) { showProgress(value); }), m_page(m_loader)
+{
+    setWindowTitle(QStringLiteral("Thumbnail view"));
+    setFixedSize(pixels(7455), pixels(5445));
+    buildControls();
+}
+
+Form15::~Form15() = default;
+
+void Form15::buildControls()
+{
+    for (int k = 0; k < BoxCount; ++k) {
+        const int row = k / Columns, column = k % Columns;
+        auto *box = new ThumbnailBoxWidget(this);
+        box->setGeometry(twipsRect(120 + 1320 * column, 600 + 1200 * row, 1215, 855));
+        connect(box, &ThumbnailBoxWidget::doubleClicked, this, [this, k] { Pic_DblClick(k); });
+        m_pics[size_t(k)] = box;
+        auto *label = new QLabel(this);
+        label->setGeometry(twipsRect(120 + 1320 * column, 1440 + 1200 * row, 1215, 255));
+        label->setAutoFillBackground(true);
+        label->setTextFormat(Qt::PlainText);
+        QPalette white = label->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        white.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(white);
+        m_labs[size_t(k)] = label;
+    }
+    m_hint = new QLabel(QStringLiteral(" Double click on the picture you want to see"), this);
+    m_hint->setGeometry(twipsRect(120, 240, 3375, 375));
+    m_hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_progress = new QProgressBar(this);
+    m_progress->setGeometry(twipsRect(120, 240, 4815, 255));
+    m_progress->setRange(0, BoxCount);
+    m_progress->setTextVisible(false);
+
+    const auto button = [this](QRect place) {
+        auto *b = new QPushButton(this);
+        b->setGeometry(place);
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_up = button(twipsRect(5040, 120, 615, 375));
+    m_up->setIcon(QIcon(QStringLiteral(":/artwork/thumbnails/arrow-up.png")));
+    m_down = button(twipsRect(5760, 120, 615, 375));
+    m_down->setIcon(QIcon(QStringLiteral(":/artwork/thumbnails/arrow-down.png")));
+    m_close = button(twipsRect(6480, 120, 855, 375));
+    m_close->setText(QStringLiteral("Close"));
+    connect(m_down, &QPushButton::clicked, this, &Form15::Command1_Click);
+    connect(m_up, &QPushButton::clicked, this, &Form15::Command2_Click);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_slider = new QSlider(Qt::Vertical, this);
+    m_slider->setGeometry(twipsRect(6720, 600, 630, 4695));
+    m_slider->setMinimum(0);
+    // The list runs from the top down, and the page follows only a value the
+    // user has let go of.
+    m_slider->setInvertedAppearance(true);
+    m_slider->setInvertedControls(true);
+    m_slider->setTracking(false);
+    m_slider->setSingleStep(Columns);
+    m_slider->setPageStep(BoxCount);
+    m_slider->setTickPosition(QSlider::TicksRight);
+    connect(m_slider, &QSlider::valueChanged, this, &Form15::Slider1_Change);
+}
+
+void Form15::Form_Load()
+{
+    setWindowIcon(m_form.windowIcon());
+    for (ThumbnailBoxWidget *box : m_pics) {
+        box->setCursor(customPointer(25));
+        box->setPicture(QImage());
+        box->setToolTip(QString());
+    }
+    for (QLabel *label : m_labs) {
+        label->clear();
+        label->setToolTip(QString());
+    }
+    m_progress->setValue(0);
+    m_progress->show();
+    m_pause.pause(&m_form.slideShow());
+    m_opening = Opening::Loaded;
+}
+
+void Form15::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_opening == Opening::Loaded)
+        m_opening = Opening::Due;
+}
+
+void Form15::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    DrawFormEdge(painter, rect());
+    // The first page is built once the window can be seen, so the user
+    // watches it fill.
+    if (m_opening == Opening::Due) {
+        m_opening = Opening::Building;
+        QTimer::singleShot(0, this, &Form15::activateOnceSeen);
+    }
+}
+
+void Form15::activateOnceSeen()
+{
+    if (m_opening != Opening::Building || !isVisible())
+        return;
+    // Still invisible while the opening rectangle flies to it.
+    if (windowOpacity() < 1.0) {
+        QTimer::singleShot(10, this, &Form15::activateOnceSeen);
+        return;
+    }
+    Form_Activate();
+}
+
+void Form15::Form_Activate()
+{
+    if (m_opening == Opening::Shown || m_opening == Opening::Closed)
+        return;
+    m_opening = Opening::Building;
+    repaint();
+    const FileListBox &main = m_form.File1();
+    const QStringList names = readFolderEntries(main.Path(), main.Pattern());
+    m_loader.setSource(main.Path(), look());
+    change([&] {
+        m_page.open(names, selectionIn(names, main.FileName()));
+        return true;
+    });
+    m_opening = Opening::Shown;
+}
+
+void Form15::Command1_Click()
+{
+    change([this] { return m_page.moveDown(); });
+}
+
+void Form15::Command2_Click()
+{
+    change([this] { return m_page.moveUp(); });
+}
+
+void Form15::Slider1_Change(int value)
+{
+    change([this, value] { return m_page.sliderMoved(value); });
+}
+
+void Form15::change(const std::function<bool()> &step)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    m_progress->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool changed = step();
+    QApplication::restoreOverrideCursor();
+    m_progress->hide();
+    m_busy = false;
+    showBoxes();
+    showScrolling();
+    if (changed)
+        Q_EMIT pageChanged();
+}
+
+// Each box shows as soon as it is made.
+void Form15::showProgress(int value)
+{
+    m_progress->setValue(value);
+    showBoxes();
+    repaint();
+}
+
+void Form15::showBoxes()
+{
+    for (int k = 0; k < BoxCount; ++k) {
+        const ThumbnailBox &b = m_page.box(k);
+        m_pics[size_t(k)]->setPicture(b.picture);
+        m_pics[size_t(k)]->setToolTip(b.label);
+        m_labs[size_t(k)]->setText(b.label);
+        m_labs[size_t(k)]->setToolTip(b.label);
+    }
+}
+
+// The program's own settings of the slider are no move of the user's.
+void Form15::showScrolling()
+{
+    {
+        const QSignalBlocker blocker(m_slider);
+        m_slider->setMaximum(m_page.sliderMaximum());
+        m_slider->setValue(m_page.sliderValue());
+        m_slider->setTickInterval(tickInterval(m_page.sliderMaximum()));
+    }
+    const bool scrolling = m_page.scrollingEnabled();
+    m_slider->setEnabled(scrolling);
+    m_up->setEnabled(scrolling);
+    m_down->setEnabled(scrolling);
+}
+
+void Form15::Pic_DblClick(int index)
+{
+    const std::optional<QString> name = m_page.chosenName(index);
+    if (m_busy || !name)
+        return;
+    m_form.showFileKeepingZoom(*name);
+    close();
+}
+
+void Form15::done(int result)
+{
+    QDialog::done(result);
+    Form_Unload();
+}
+
+void Form15::Form_Unload()
+{
+    m_opening = Opening::Closed;
+    m_pause.resume();
+}
+
+ThumbnailLook Form15::look() const
+{
+    const ThumbnailBoxWidget &box = *m_pics[0];
+    return {box.size(), box.contentsRect().size(), palette().color(QPalette::Button),
+            box.palette().color(QPalette::Window), devicePixelRatioF()};
+}
+
+} // namespace tervolo
