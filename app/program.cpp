@@ -1,9 +1,11 @@
 #include "app/program.h"
 
+#include "container/decompression_commands.h"
 #include "container/kyv_viewing.h"
 #include "core/dialog_routines.h"
 #include "core/loading_window.h"
 #include "core/startup_screen.h"
+#include "filetools/file_commands.h"
 #include "libs/settings/folders.h"
 #include "libs/settings/settings_files.h"
 #include "viewer/main_window.h"
@@ -72,7 +74,12 @@ bool Program::loadMainWindow()
     return true;
 }
 
-void Program::wireCommands(Form1 &form) { form.setContainerDecoder(decodeKyvForViewing); }
+void Program::wireCommands(Form1 &form)
+{
+    form.setContainerDecoder(decodeKyvForViewing);
+    wireFileCommands(form);
+    wireDecompressionCommand(form);
+}
 
 Form1 *Program::mainWindow() const { return m_form1; }
 Form2 *Program::startupScreen() const { return m_form2; }

@@ -12,5 +12,7 @@ QIcon applicationIcon();
 QIcon toolbarIcon(int image);
 // The mouse pointers: 24 over the picture's frame, 25 over the file list.
 QCursor customPointer(int image);
+// The picture of the buttons that create a new folder.
+QIcon newFolderIcon();
 
 } // namespace tervolo
