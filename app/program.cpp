@@ -1,9 +1,11 @@
 #include "app/program.h"
 
+#include "container/decompression_commands.h"
 #include "container/kyv_viewing.h"
 #include "core/dialog_routines.h"
 #include "core/loading_window.h"
 #include "core/startup_screen.h"
+#include "filetools/file_commands.h"
 #include "filetools/options_commands.h"
 #include "filetools/shell_commands.h"
 #include "libs/settings/folders.h"
@@ -81,6 +83,8 @@ void Program::wireCommands(Form1 &form)
     wireOptionsCommands(form, m_shared);
     wireShellCommands(form);
     wireModesCommands(form);
+    wireFileCommands(form);
+    wireDecompressionCommand(form);
 }
 
 Form1 *Program::mainWindow() const { return m_form1; }

@@ -1,9 +1,14 @@
 // Expanding and compressing a 20 MB photo-like bitmap, in memory and file to
 // file, beside Debian's msexpand and mscompress on the same file in the same
-// run (skipped where they are not installed). The goal: at least as fast.
+// run (skipped where they are not installed), and the whole roads of the
+// decompression window and the copy dialog. The goal: at least as fast.
+#include "container/decompression.h"
+#include "filetools/compressed_copy.h"
 #include "libs/codecs/szdd.h"
+#include "libs/settings/safe_file.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
@@ -130,6 +135,26 @@ void BM_SzddExpandFile(benchmark::State &state)
 }
 BENCHMARK(BM_SzddExpandFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The decompression window's road for one file, beside the plain file road above.
+void BM_DecompressionWindowExpandFile(benchmark::State &state)
+{
+    files();
+    for (auto _ : state) {
+        if (tervolo::expandFile(files().compressedPath, files().outputPath) != tervolo::szdd::LzError::Ok) {
+            state.SkipWithError("the expansion failed");
+            return;
+        }
+    }
+    countBitmapBytes(state);
+}
+BENCHMARK(BM_DecompressionWindowExpandFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QString compressProgram()
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../compress");
+    return QFile::exists(program) ? program : QString();
+}
+
 void runProcess(benchmark::State &state, const QString &program, const QStringList &arguments,
                 const QString &input = {}, const QString &output = {})
 {
@@ -163,10 +188,36 @@ BENCHMARK(BM_MsexpandProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Our compress program as the copy dialog runs it, beside mscompress.
 void BM_CompressProgramProcess(benchmark::State &state)
 {
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../compress");
-    runProcess(state, QFile::exists(program) ? program : QString(), {QStringLiteral("-r"), files().bitmapPath});
+    runProcess(state, compressProgram(), {QStringLiteral("-r"), files().bitmapPath});
 }
 BENCHMARK(BM_CompressProgramProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The copy dialog's whole compressed copy: a private copy, the program, the
+// check that its output expands to the picture, the copy to the destination.
+void BM_CompressedCopyDialogRoad(benchmark::State &state)
+{
+    const QString program = compressProgram();
+    if (program.isEmpty()) {
+        state.SkipWithError("program not found");
+        return;
+    }
+    files();
+    tervolo::CompressedCopy job;
+    for (auto _ : state) {
+        QEventLoop wait;
+        QObject::connect(&job, &tervolo::CompressedCopy::finished, &wait, &QEventLoop::quit);
+        job.start(files().bitmapPath, program, files().dir.path());
+        wait.exec();
+        if (job.output().isEmpty()
+            || !tervolo::copyFileSafely(job.output(), files().dir.filePath(QStringLiteral("copy.bm_"))).ok) {
+            state.SkipWithError("the compressed copy failed");
+            return;
+        }
+        job.discard();
+    }
+    countBitmapBytes(state);
+}
+BENCHMARK(BM_CompressedCopyDialogRoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MscompressProcess(benchmark::State &state)
 {

@@ -53,4 +53,11 @@ QCursor customPointer(int image)
     return drag ? QCursor(picture, 16, 16) : QCursor(picture, 11, 1);
 }
 
+QIcon newFolderIcon()
+{
+    QIcon icon(QStringLiteral(":/artwork/dialogs/new-folder.png"));
+    icon.addFile(QStringLiteral(":/artwork/dialogs/32/new-folder.png"));
+    return icon;
+}
+
 } // namespace tervolo

@@ -15,5 +15,7 @@ QIcon toolbarIcon(int image);
 QPixmap documentIcon(int index, int side = 32);
 // The mouse pointers: 24 over the picture's frame, 25 over the file list.
 QCursor customPointer(int image);
+// The picture of the buttons that create a new folder.
+QIcon newFolderIcon();
 
 } // namespace tervolo

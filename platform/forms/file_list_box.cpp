@@ -23,9 +23,9 @@ QStringList readFolderEntries(const QString &folder, const QString &pattern)
     return dir.entryList();
 }
 
-FileListBox::FileListBox(QWidget *parent) : QListWidget(parent)
+FileListBox::FileListBox(QWidget *parent, bool extendedSelection) : QListWidget(parent), m_extended(extendedSelection)
 {
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(extendedSelection ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     setMouseTracking(true);
     m_path = QDir::currentPath();
@@ -76,6 +76,28 @@ void FileListBox::showSelection()
     scrollToItem(item(m_listIndex));
 }
 
+bool FileListBox::Selected(int index) const
+{
+    const QListWidgetItem *entry = item(index);
+    return entry && entry->isSelected();
+}
+
+void FileListBox::setSelected(int index, bool selected)
+{
+    if (QListWidgetItem *entry = item(index))
+        entry->setSelected(selected);
+}
+
+QStringList FileListBox::selectedNames() const
+{
+    QStringList names;
+    for (int i = 0; i < ListCount(); ++i) {
+        if (Selected(i))
+            names << List(i);
+    }
+    return names;
+}
+
 int FileListBox::findName(const QString &name) const
 {
     const int exact = int(m_entries.indexOf(name));
@@ -96,15 +118,20 @@ int FileListBox::itemFromPoint(const QPoint &point) const
 
 // The selection moves only through ListIndex, so that what is highlighted
 // is always what the viewer shows: no drag-selection, no right-button moves.
+// A list of several choices keeps the view's own rules.
 void FileListBox::mouseMoveEvent(QMouseEvent *event)
 {
     Q_EMIT MouseMove(event->buttons(), event->position().toPoint());
-    if (event->buttons() == Qt::NoButton)
+    if (m_extended || event->buttons() == Qt::NoButton)
         QListWidget::mouseMoveEvent(event);
 }
 
 void FileListBox::mousePressEvent(QMouseEvent *event)
 {
+    if (m_extended) {
+        QListWidget::mousePressEvent(event);
+        return;
+    }
     setFocus(Qt::MouseFocusReason);
     const int hit = itemFromPoint(event->position().toPoint());
     if (event->button() == Qt::LeftButton && hit >= 0)
@@ -114,6 +141,10 @@ void FileListBox::mousePressEvent(QMouseEvent *event)
 
 void FileListBox::keyboardSearch(const QString &search)
 {
+    if (m_extended) {
+        QListWidget::keyboardSearch(search);
+        return;
+    }
     if (search.isEmpty())
         return;
     // The next entry after the selected one that starts so, round the list.
@@ -129,6 +160,10 @@ void FileListBox::keyboardSearch(const QString &search)
 
 void FileListBox::keyPressEvent(QKeyEvent *event)
 {
+    if (m_extended) {
+        QListWidget::keyPressEvent(event);
+        return;
+    }
     int target = m_listIndex;
     const int page = qMax(1, viewport()->height() / qMax(1, sizeHintForRow(0)) - 1);
     switch (event->key()) {

@@ -14,10 +14,14 @@ QStringList readFolderEntries(const QString &folder, const QString &pattern);
 // pattern. Assigning ListIndex raises Click exactly once for an index of 0 or
 // more (also when it does not change) and never for -1, as the viewer's
 // loading roads expect.
+//
+// With extended multiple selection (MultiSelect 2) a click selects one entry,
+// Ctrl+click adds or removes one, Shift+click and a drag select a run;
+// ListIndex plays no part then, Selected tells which entries are chosen.
 class FileListBox : public QListWidget {
     Q_OBJECT
 public:
-    explicit FileListBox(QWidget *parent = nullptr);
+    explicit FileListBox(QWidget *parent = nullptr, bool extendedSelection = false);
 
     QString Path() const { return m_path; }
     // Changes the folder and reads it; the selection is cleared.
@@ -34,6 +38,11 @@ public:
     // The selected file's name, "" when none is selected.
     QString FileName() const { return List(m_listIndex); }
     const QStringList &entries() const { return m_entries; }
+
+    bool Selected(int index) const;
+    void setSelected(int index, bool selected);
+    // The names of the chosen entries, in list order.
+    QStringList selectedNames() const;
 
     // The entry named exactly so, else one whose name differs only in case; -1 when none.
     int findName(const QString &name) const;
@@ -63,6 +72,7 @@ private:
     QString m_pattern;
     QStringList m_entries;
     int m_listIndex = -1;
+    bool m_extended;
 };
 
 } // namespace tervolo

@@ -45,6 +45,18 @@ void FolderListBox::openRow(int row)
         setPath(m_folders.at(row));
 }
 
+// Enter opens the folder and goes no further: in a dialog it would also
+// press the default button (a copy, a decompression) meant for later.
+void FolderListBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openRow(currentRow());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
 void FolderListBox::rebuild()
 {
     clear();

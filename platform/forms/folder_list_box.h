@@ -21,6 +21,9 @@ public:
 Q_SIGNALS:
     void Change();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void rebuild();
     void openRow(int row);

@@ -72,5 +72,31 @@ TEST_F(FileList, TheHighlightAlwaysFollowsTheIndex)
     EXPECT_EQ(clicks.count(), 4);
 }
 
+TEST(FileListOfSeveralChoices, ClicksChooseRunsAndSingleEntriesWithoutLoading)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"a.bm_", "b.bm_", "c.gi_", "d.jp_"})
+        test::writeFile(dir.filePath(QString::fromLatin1(name)), "x");
+    FileListBox list(nullptr, true);
+    list.setPath(dir.path());
+    list.resize(150, 300);
+    list.show();
+    QSignalSpy clicks(&list, &FileListBox::Click);
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, list.visualItemRect(list.item(row)).center());
+    };
+    click(0, {});
+    click(2, Qt::ShiftModifier);
+    EXPECT_EQ(list.selectedNames(),
+              (QStringList{QStringLiteral("a.bm_"), QStringLiteral("b.bm_"), QStringLiteral("c.gi_")}));
+    click(1, Qt::ControlModifier);
+    click(3, Qt::ControlModifier);
+    EXPECT_EQ(list.selectedNames(),
+              (QStringList{QStringLiteral("a.bm_"), QStringLiteral("c.gi_"), QStringLiteral("d.jp_")}));
+    click(1, {});
+    EXPECT_EQ(list.selectedNames(), QStringList{QStringLiteral("b.bm_")});
+    EXPECT_EQ(clicks.count(), 0);
+}
+
 } // namespace
 } // namespace tervolo

@@ -1,0 +1,144 @@
+#include "filetools/compressed_copy.h"
+
+#include "libs/codecs/szdd.h"
+#include "libs/codecs/szdd_names.h"
+#include "libs/settings/folders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace tervolo {
+namespace {
+
+QByteArray readWhole(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    if (!*ok)
+        return {};
+    QByteArray bytes = file.readAll();
+    *ok = file.error() == QFileDevice::NoError;
+    return bytes;
+}
+
+} // namespace
+
+QString compressProgramBesideViewer() { return programFolder() + QStringLiteral("/compress"); }
+
+CompressedCopy::CompressedCopy(QObject *parent) : QObject(parent) {}
+
+CompressedCopy::~CompressedCopy()
+{
+    // The program must be gone before its folder is removed.
+    if (m_process) {
+        m_process->disconnect(this);
+        delete m_process;
+    }
+}
+
+QString CompressedCopy::compressedNameOf(const QString &fileName)
+{
+    const auto name = szdd::compressedName(fileName);
+    return name ? name->name : QString();
+}
+
+void CompressedCopy::start(const QString &source, const QString &program, const QString &workFolder)
+{
+    discard();
+    m_program = program;
+    m_failure.clear();
+    m_exitCode = -1;
+    m_running = true;
+    const QString name = QFileInfo(source).fileName();
+    m_expected = compressedNameOf(name);
+    if (m_expected.isEmpty())
+        return fail(source
+                    + QStringLiteral(" can not be compressed: the last character of its extension must be a letter "
+                                     "or digit."));
+    m_folder = std::make_unique<QTemporaryDir>(workFolder + QStringLiteral("/compress-XXXXXX"));
+    if (!m_folder->isValid())
+        return fail(QStringLiteral("The folder for the compressed copy can not be created. ")
+                    + m_folder->errorString());
+    m_copy = m_folder->filePath(name);
+    // A plain copy: the folder is new and private, and the file is scratch.
+    QFile original(source);
+    if (!original.copy(m_copy))
+        return fail(QStringLiteral("Can not read ") + source + QStringLiteral(". ") + original.errorString());
+
+    m_process = new QProcess(this);
+    m_process->setProgram(m_program);
+    m_process->setArguments({QStringLiteral("-r"), m_copy});
+    m_process->setWorkingDirectory(m_folder->path());
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    connect(m_process, &QProcess::finished, this, &CompressedCopy::programEnded);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            fail(QStringLiteral("The compress program ") + m_program + QStringLiteral(" could not be started. ")
+                 + m_process->errorString());
+    });
+    m_process->start();
+}
+
+// Always after start() has returned, so that its caller sees one order of events.
+void CompressedCopy::fail(const QString &why)
+{
+    m_failure = why;
+    m_running = false;
+    QMetaObject::invokeMethod(this, &CompressedCopy::finished, Qt::QueuedConnection);
+}
+
+void CompressedCopy::programEnded(int exitCode, QProcess::ExitStatus status)
+{
+    m_running = false;
+    const QString errors = QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed();
+    if (status != QProcess::NormalExit) {
+        m_failure = QStringLiteral("The compress program stopped before it had finished.");
+    } else {
+        m_exitCode = exitCode;
+        if (exitCode != 0) {
+            m_failure = QStringLiteral("The compress program ended with the exit code %1.").arg(exitCode);
+            if (!errors.isEmpty())
+                m_failure += QLatin1Char(' ') + errors;
+        } else {
+            const QString compressed = m_folder->filePath(m_expected);
+            m_failure = checkOutput(compressed);
+            if (m_failure.isEmpty())
+                m_output = compressed;
+        }
+    }
+    Q_EMIT finished();
+}
+
+QString CompressedCopy::checkOutput(const QString &compressed) const
+{
+    bool ok = false;
+    const QByteArray packed = readWhole(compressed, &ok);
+    if (!ok)
+        return QStringLiteral("The compress program wrote no compressed file.");
+    const QByteArray original = readWhole(m_copy, &ok);
+    const szdd::Expanded expanded = szdd::expand(packed);
+    if (!ok || !szdd::hasSignature(packed) || expanded.error != szdd::LzError::Ok || expanded.bytes != original)
+        return QStringLiteral("The compress program wrote a compressed file that does not expand to the picture.");
+    return {};
+}
+
+void CompressedCopy::discard()
+{
+    if (m_process) {
+        m_process->disconnect(this);
+        // Deleted later: this may run inside the process's own signal.
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->kill();
+            m_process->waitForFinished(1000);
+        }
+        m_process->deleteLater();
+        m_process = nullptr;
+    }
+    m_running = false;
+    m_folder.reset();
+    m_output.clear();
+}
+
+} // namespace tervolo

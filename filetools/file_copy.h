@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace tervolo {
+
+enum class CopyOutcome {
+    Copied,
+    Declined, // the target exists and the user kept it
+    Failed,   // reported
+};
+
+// Copies a file for the file commands. The old shell copy asked before it
+// replaced a file and reported its own errors; here the program does both:
+// it asks before an existing target is replaced, refuses to copy a file onto
+// itself, and reports any failure (critical icon, the program's title). The
+// source is read whole before the target is touched, and the target is
+// written under a temporary name and renamed, so a failure leaves a file
+// that was to be replaced as it was.
+CopyOutcome copyFileAsking(const QString &source, const QString &target);
+
+// The question before a copy replaces an existing file; true for Yes.
+bool mayReplace(const QString &target);
+
+} // namespace tervolo

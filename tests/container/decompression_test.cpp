@@ -1,0 +1,234 @@
+#include "container/decompression.h"
+#include "container/decompression_commands.h"
+#include "container/decompression_window.h"
+
+#include "libs/codecs/szdd.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/folder_list_box.h"
+#include "viewer/main_window.h"
+
+#include "support/pictures.h"
+#include "support/program_fixture.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+#include <functional>
+
+namespace tervolo {
+namespace {
+
+const QString AskTitle = QStringLiteral("Cant find the extention");
+
+QString assumeQuestion(const QString &source)
+{
+    return QStringLiteral("There is no proper extention found for '") + source
+        + QStringLiteral("'. Do you want the program to asume the extention for you?");
+}
+
+QString replaceQuestion(const QString &output)
+{
+    return output + QStringLiteral(" already exist in the destination directory. Do you want to overwrite it?");
+}
+
+QByteArray compressed(const QByteArray &content, char letter) { return *szdd::compress(content, letter); }
+
+TEST(DecompressionNames, AnExtensionIsAssumedOnlyAfterYesAndFromTheTable)
+{
+    struct Case {
+        const char *file;
+        QByteArray bytes;
+        std::function<void(test::ScriptedPrompts &, const QString &source)> script;
+        const char *output; // "" for none
+    };
+    const auto ask = [](int answer) {
+        return [answer](test::ScriptedPrompts &p, const QString &source) {
+            p.expectMessage(assumeQuestion(source), vbYesNo, AskTitle, answer);
+        };
+    };
+    const auto none = [](test::ScriptedPrompts &, const QString &) {};
+    const QList<Case> cases{
+        {"photo.bm_", compressed("x", 'p'), none, "photo.bmp"},
+        {"PHOTO.BM_", compressed("x", 'p'), none, "PHOTO.BMP"},
+        {"plain.bm_", "not compressed", none, "plain.bm_"},
+        {"photo.bm_", compressed("x", 0), ask(vbYes), "photo.BMP"},
+        {"photo.cu_", compressed("x", 0), ask(vbNo), ""},
+        {"photo.gi_", compressed("x", '.'), ask(vbYes), "photo.GIF"},
+        {"photo.xy_", compressed("x", 0),
+         [](test::ScriptedPrompts &p, const QString &source) {
+             p.expectMessage(assumeQuestion(source), vbYesNo, AskTitle, vbYes);
+             p.expectMessage(QStringLiteral("Can't asume the extention. Try with other decompressor."), vbInformation,
+                             QStringLiteral("Can't asume"));
+         },
+         ""},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QLatin1String(c.file));
+        test::writeFile(source, c.bytes);
+        test::ScriptedPrompts prompts;
+        c.script(prompts, source);
+        const QString output = BuildOutputName(source, QStringLiteral("/out"), QLatin1String(c.file));
+        EXPECT_EQ(output, *c.output ? QStringLiteral("/out/") + QLatin1String(c.output) : QString()) << c.file;
+        EXPECT_EQ(prompts.pending(), 0u) << c.file;
+    }
+}
+
+class Decompression : public test::ProgramFixture {
+protected:
+    Form19 &openWindow()
+    {
+        Form1 &form = startMainWindow();
+        Form19 &window = wireDecompressionCommand(form).window();
+        window.load();
+        window.show();
+        window.Dir1().setPath(source.path());
+        window.Dir2().setPath(out.path());
+        return window;
+    }
+    static void select(Form19 &window, const QStringList &names)
+    {
+        for (const QString &name : names)
+            window.File1().setSelected(window.File1().findName(name), true);
+    }
+    static void run(Form19 &window)
+    {
+        window.Command1_Click();
+        QTRY_VERIFY(!window.running());
+    }
+    static QList<QStringList> rows(const Form19 &window)
+    {
+        QList<QStringList> rows;
+        for (int i = 0; i < window.ListView1().topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = window.ListView1().topLevelItem(i);
+            rows.append({item->text(0), item->text(1), item->text(2)});
+        }
+        return rows;
+    }
+    QString sourceFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = source.filePath(name);
+        test::writeFile(path, bytes);
+        return path;
+    }
+
+    QTemporaryDir source;
+    QTemporaryDir out;
+};
+
+TEST_F(Decompression, EachSelectedFileGivesItsRowAndNothingIsLost)
+{
+    const QByteArray bitmap = test::pictureBytes("bmp", {30, 20}, Qt::red);
+    const QByteArray gif = test::tinyGif();
+    const QByteArray jpeg = test::pictureBytes("jpg", {30, 20}, Qt::blue);
+    sourceFile(QStringLiteral("a.bm_"), compressed(bitmap, 'p'));
+    const QString b = sourceFile(QStringLiteral("b.gi_"), compressed(gif, 0));
+    const QByteArray whole = compressed(jpeg, 'g');
+    sourceFile(QStringLiteral("c.jp_"), whole.left(whole.size() / 2));
+    sourceFile(QStringLiteral("d.em_"), {});
+    sourceFile(QStringLiteral("e.wm_"), compressed("unchosen", 'f'));
+    test::writeFile(out.filePath(QStringLiteral("c.jpg")), "mine");
+    Form19 &window = openWindow();
+    EXPECT_EQ(window.File1().ListCount(), 5);
+    select(window,
+           {QStringLiteral("a.bm_"), QStringLiteral("b.gi_"), QStringLiteral("c.jp_"), QStringLiteral("d.em_")});
+
+    prompts.expectMessage(assumeQuestion(b), vbYesNo, AskTitle, vbYes);
+    prompts.expectMessage(replaceQuestion(out.filePath(QStringLiteral("c.jpg"))), vbYesNo,
+                          QStringLiteral("Allready exists"), vbYes);
+    run(window);
+
+    const QString success = QStringLiteral("Success");
+    const QList<QStringList> expected{
+        {out.filePath(QStringLiteral("a.bmp")), success, {}},
+        {out.filePath(QStringLiteral("b.GIF")), success, {}},
+        {out.filePath(QStringLiteral("c.jpg")), QStringLiteral("Failed"),
+         QStringLiteral("The Source file could not be read")},
+        {out.filePath(QStringLiteral("d.em_")), success, {}},
+    };
+    EXPECT_EQ(rows(window), expected);
+    EXPECT_EQ(test::readFile(out.filePath(QStringLiteral("a.bmp"))), bitmap);
+    EXPECT_EQ(test::readFile(out.filePath(QStringLiteral("b.GIF"))), gif);
+    EXPECT_EQ(test::readFile(out.filePath(QStringLiteral("c.jpg"))), QByteArray("mine"));
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("d.em_"))));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 4);
+
+    // A second run adds its rows below; a declined replacement adds none.
+    window.File1().clearSelection();
+    select(window, {QStringLiteral("a.bm_")});
+    prompts.expectMessage(replaceQuestion(out.filePath(QStringLiteral("a.bmp"))), vbYesNo,
+                          QStringLiteral("Allready exists"), vbNo);
+    run(window);
+    EXPECT_EQ(rows(window).size(), 4);
+    prompts.expectMessage(replaceQuestion(out.filePath(QStringLiteral("a.bmp"))), vbYesNo,
+                          QStringLiteral("Allready exists"), vbYes);
+    run(window);
+    ASSERT_EQ(rows(window).size(), 5);
+    EXPECT_EQ(rows(window).last(), expected.first());
+
+    window.close();
+    window.load();
+    EXPECT_EQ(rows(window).size(), 0);
+    EXPECT_EQ(window.Dir1().Path(), QDir::currentPath());
+    EXPECT_EQ(window.Text2().text(), QDir::currentPath());
+}
+
+TEST_F(Decompression, AFileIsNeverExpandedOntoItself)
+{
+    const QString plain = sourceFile(QStringLiteral("plain.cu_"), "not compressed");
+    Form19 &window = openWindow();
+    window.Dir2().setPath(source.path());
+    select(window, {QStringLiteral("plain.cu_")});
+    run(window);
+    const QList<QStringList> expected{
+        {plain, QStringLiteral("Failed"), QStringLiteral("The destination file is the source file itself")}};
+    EXPECT_EQ(rows(window), expected);
+    EXPECT_EQ(test::readFile(plain), QByteArray("not compressed"));
+}
+
+// Answers the scripted questions, and presses Close while the first one is up.
+class ClosingPrompts : public test::ScriptedPrompts {
+public:
+    std::function<void()> whileAsked;
+    int messageBox(QWidget *parent, const QString &text, int style, const QString &title) override
+    {
+        if (whileAsked)
+            std::exchange(whileAsked, nullptr)();
+        return ScriptedPrompts::messageBox(parent, text, style, title);
+    }
+};
+
+TEST_F(Decompression, CloseDuringARunStopsItAfterTheFileInHand)
+{
+    for (const char *name : {"a.bm_", "b.bm_", "c.bm_"}) {
+        sourceFile(QLatin1String(name), compressed(name, 'p'));
+        test::writeFile(out.filePath(QLatin1String(name).chopped(1) + QLatin1Char('p')), "mine");
+    }
+    Form19 &window = openWindow();
+    select(window, {QStringLiteral("a.bm_"), QStringLiteral("b.bm_"), QStringLiteral("c.bm_")});
+    ClosingPrompts prompts;
+    bool listsOffMeanwhile = false;
+    prompts.whileAsked = [&] {
+        listsOffMeanwhile = !window.Command1().isEnabled() && !window.File1().isEnabled() && !window.Dir1().isEnabled()
+            && !window.Dir2().isEnabled();
+        QTest::keyClick(&window, Qt::Key_Escape);
+    };
+    prompts.expectMessage(replaceQuestion(out.filePath(QStringLiteral("a.bmp"))), vbYesNo,
+                          QStringLiteral("Allready exists"), vbYes);
+    run(window);
+    EXPECT_TRUE(listsOffMeanwhile);
+    ASSERT_EQ(rows(window).size(), 1);
+    EXPECT_EQ(rows(window).first().at(1), QStringLiteral("Success"));
+    EXPECT_EQ(test::readFile(out.filePath(QStringLiteral("b.bmp"))), QByteArray("mine"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.Command1().isEnabled());
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
+} // namespace tervolo

@@ -1,0 +1,164 @@
+#include "platform/shell/trash.h"
+#include "viewer/command_set.h"
+#include "viewer/frame_image.h"
+#include "viewer/status_bar.h"
+
+#include "shown_picture_fixture.h"
+#include "support/test_environment.h"
+
+#include <QAction>
+#include <QFile>
+
+namespace tervolo {
+namespace {
+
+using B = ToolbarButton;
+
+class FileCommandsOfTheWindow : public test::ShownPicture {
+protected:
+    static std::vector<bool> fileCommandStates(const Form1 &form)
+    {
+        std::vector<bool> states;
+        for (B button : {B::CopyTo, B::CopyToFloppy, B::Delete, B::Rename})
+            states.push_back(form.commands().buttonEnabled(button));
+        for (MenuItem item : {MenuItem::Mcoto, MenuItem::Mflop, MenuItem::MEdel, MenuItem::Mrena, MenuItem::Mprop})
+            states.push_back(form.commands().itemEnabled(item));
+        return states;
+    }
+    static const std::vector<bool> &allOn()
+    {
+        static const std::vector<bool> on(9, true);
+        return on;
+    }
+    static const std::vector<bool> &allOff()
+    {
+        static const std::vector<bool> off(9, false);
+        return off;
+    }
+};
+
+TEST_F(FileCommandsOfTheWindow, RenameShowsTheNewNameWithoutLoadingAgain)
+{
+    Form1 &form = show({QStringLiteral("a.bmp"), QStringLiteral("photo.jpg"), QStringLiteral("z.bmp")},
+                       QStringLiteral("photo.jpg"));
+    const int loads = form.loadCount();
+    prompts.expectInput(QStringLiteral("Give a new filename to photo.jpg"), QStringLiteral("Rename file"), {},
+                        QStringLiteral("beach"));
+    form.commands().run(MenuItem::Mrena);
+    const QString renamed = picturePath(QStringLiteral("beach.jpg"));
+    EXPECT_TRUE(QFile::exists(renamed));
+    EXPECT_EQ(form.Caption(), renamed);
+    EXPECT_EQ(form.StatusBar1().panelText(3), QStringLiteral("beach.jpg"));
+    EXPECT_EQ(form.File1().FileName(), QStringLiteral("beach.jpg"));
+    EXPECT_EQ(form.loadCount(), loads);
+    EXPECT_FALSE(form.Picture2().isEmpty());
+}
+
+TEST_F(FileCommandsOfTheWindow, AConfirmedDeleteLeavesThePictureButTakesTheFileCommands)
+{
+    Form1 &form = show({QStringLiteral("a.bmp"), QStringLiteral("photo.jpg")}, QStringLiteral("photo.jpg"));
+    const QString shown = picturePath(QStringLiteral("photo.jpg"));
+    const QString question = QStringLiteral("Are you sure you want to move 'photo.jpg' to the trash?");
+    prompts.expectMessage(question, vbYesNo | vbQuestion, QStringLiteral("Confirm File Delete"), vbNo);
+    form.commands().run(MenuItem::MEdel);
+    EXPECT_TRUE(QFile::exists(shown));
+    EXPECT_EQ(fileCommandStates(form), allOn());
+
+    prompts.expectMessage(question, vbYesNo | vbQuestion, QStringLiteral("Confirm File Delete"), vbYes);
+    form.commands().run(MenuItem::MEdel);
+    EXPECT_FALSE(QFile::exists(shown));
+    EXPECT_TRUE(QFile::exists(homeTrashFolder() + QStringLiteral("/info/photo.jpg.trashinfo")));
+    EXPECT_EQ(fileCommandStates(form), allOff());
+    EXPECT_FALSE(form.Picture2().isEmpty());
+    EXPECT_EQ(form.Caption(), shown);
+    EXPECT_EQ(form.File1().ListCount(), 2);
+    EXPECT_TRUE(form.Image2().isVisibleTo(&form));
+}
+
+TEST_F(FileCommandsOfTheWindow, CommandsOnAFileThatHasGoneReportItAndGoOff)
+{
+    struct Case {
+        MenuItem item;
+        const char *text; // %1 is the shown file
+        int style;
+        const char *title;
+    };
+    const Case cases[] = {
+        {MenuItem::Mcoto, "%1 is not a valid file. Can not copy.", vbExclamation, "Error copying file"},
+        {MenuItem::MEdel, "%1 is not a valid file.", vbExclamation, "File not found"},
+        {MenuItem::Mflop, "Can not copy. %1 is not a valid file name.", vbExclamation, "Error copying file"},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir stick;
+        Form1 &form = show({QStringLiteral("photo.jpg")}, QStringLiteral("photo.jpg"),
+                           {{stick.path(), QStringLiteral("/dev/sdb1"), QStringLiteral("STICK"), true}});
+        const QString shown = picturePath(QStringLiteral("photo.jpg"));
+        QFile::remove(shown);
+        prompts.expectMessage(QLatin1String(c.text).arg(shown), c.style, QLatin1String(c.title));
+        form.commands().run(c.item);
+        EXPECT_EQ(fileCommandStates(form), allOff()) << c.text;
+        EXPECT_EQ(form.Image2().frameRect().size(), QSizeF(1, 1)) << c.text;
+        EXPECT_EQ(filesIn(stick.path()), QStringList()) << c.text;
+        program.reset();
+    }
+}
+
+TEST_F(FileCommandsOfTheWindow, CopyToFloppyTakesTheFirstRemovableDriveInPathOrder)
+{
+    QTemporaryDir media;
+    const QString first = media.filePath(QStringLiteral("a"));
+    const QString second = media.filePath(QStringLiteral("b"));
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    Form1 &form = show({QStringLiteral("photo.jpg")}, QStringLiteral("photo.jpg"),
+                       {{QStringLiteral("/"), QStringLiteral("/dev/sda1"), {}, false},
+                        {second, QStringLiteral("/dev/sdc1"), {}, true},
+                        {first, QStringLiteral("/dev/sdb1"), {}, true}});
+    const QString target = first + QStringLiteral("/photo.jpg");
+    form.commands().run(MenuItem::Mflop);
+    EXPECT_EQ(test::readFile(target), test::readFile(picturePath(QStringLiteral("photo.jpg"))));
+    EXPECT_EQ(filesIn(second), QStringList());
+
+    test::writeFile(target, "mine");
+    prompts.expectMessage(target + QStringLiteral(" already exists. Do you want to overwrite it?"),
+                          vbYesNo | vbQuestion, QStringLiteral("Confirm File Replace"), vbNo);
+    form.commands().run(MenuItem::Mflop);
+    EXPECT_EQ(test::readFile(target), QByteArray("mine"));
+}
+
+TEST_F(FileCommandsOfTheWindow, WithoutARemovableDriveNothingElseIsChecked)
+{
+    Form1 &form = show({QStringLiteral("photo.jpg")}, QStringLiteral("photo.jpg"),
+                       {{QStringLiteral("/"), QStringLiteral("/dev/sda1"), {}, false}});
+    QFile::remove(picturePath(QStringLiteral("photo.jpg")));
+    prompts.expectMessage(QStringLiteral("Drive not found"), vbInformation, QStringLiteral("error on copying"));
+    form.commands().run(MenuItem::Mflop);
+    EXPECT_EQ(fileCommandStates(form), allOn());
+}
+
+TEST_F(FileCommandsOfTheWindow, ThePictureGoesToTheClipboard)
+{
+    Form1 &form = show({QStringLiteral("photo.bmp")}, QStringLiteral("photo.bmp"));
+    form.commands().run(MenuItem::Mcopy);
+    ASSERT_EQ(clipboardImages.size(), 1);
+    EXPECT_EQ(clipboardImages.first().size(), form.Picture2().size());
+    EXPECT_EQ(clipboardImages.first().pixelColor(0, 0), QColor(Qt::red));
+
+    form.document().setPicture(Picture());
+    prompts.expectMessage(QStringLiteral("Invalid picture. You might have tried to copy Icon(.ico) or Cursor(.cur) "
+                                         "file which is not supported by Clipboard."),
+                          vbCritical, QStringLiteral("Error copying image"));
+    form.commands().run(MenuItem::Mcopy);
+    EXPECT_EQ(clipboardImages.size(), 1);
+}
+
+TEST_F(FileCommandsOfTheWindow, EachCommandHasItsHandlerInTheProgram)
+{
+    Form1 &form = startMainWindow();
+    for (MenuItem item :
+         {MenuItem::Mcopy, MenuItem::Mcoto, MenuItem::Mflop, MenuItem::MEdel, MenuItem::Mrena, MenuItem::Mdcom})
+        EXPECT_TRUE(form.commands().hasHandler(item)) << int(item);
+}
+
+} // namespace
+} // namespace tervolo
