@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "container/container_commands.h"
 #include "container/kyv_viewing.h"
 #include "core/dialog_routines.h"
 #include "core/loading_window.h"
@@ -72,7 +73,11 @@ bool Program::loadMainWindow()
     return true;
 }
 
-void Program::wireCommands(Form1 &form) { form.setContainerDecoder(decodeKyvForViewing); }
+void Program::wireCommands(Form1 &form)
+{
+    form.setContainerDecoder(decodeKyvForViewing);
+    wireContainerCommands(form, m_shared);
+}
 
 Form1 *Program::mainWindow() const { return m_form1; }
 Form2 *Program::startupScreen() const { return m_form2; }

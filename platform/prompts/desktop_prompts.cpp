@@ -51,6 +51,9 @@ int defaultButtonIndex(int style)
 QFileDialog *makeFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
     auto *dialog = new QFileDialog(parent, request.title, request.initialFolder);
+    // Qt's own dialog, the same on every desktop: its filters match without
+    // regard to case, as the file list's patterns do.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     const QStringList filters = qtNameFilters(request.filter);
     if (!filters.isEmpty()) {
         dialog->setNameFilters(filters);
