@@ -17,7 +17,8 @@ namespace tervolo::test {
 template <typename T>
 void whenModal(std::function<void(T &)> act, std::function<bool(const T &)> which = {})
 {
-    auto *timer = new QTimer;
+    // Owned by the application, so that one still waiting at the end goes with it.
+    auto *timer = new QTimer(qApp);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act, which] {
         auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
