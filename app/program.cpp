@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "container/container_commands.h"
 #include "container/decompression_commands.h"
 #include "container/kyv_viewing.h"
 #include "core/dialog_routines.h"
@@ -85,6 +86,7 @@ void Program::wireCommands(Form1 &form)
     wireModesCommands(form);
     wireFileCommands(form);
     wireDecompressionCommand(form);
+    wireContainerCommands(form, m_shared);
 }
 
 Form1 *Program::mainWindow() const { return m_form1; }

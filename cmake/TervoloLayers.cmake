@@ -15,6 +15,12 @@ function(tervolo_add_layer target folder)
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
   if(compiled)
     add_library(${target} STATIC ${sources})
+    # With Ninja, moc is rerun only when a file it already knows changes; a
+    # header that a later glob finds must make it run again, or its class
+    # links without its meta-object.
+    set(headers ${sources})
+    list(FILTER headers INCLUDE REGEX "\\.h$")
+    set_property(TARGET ${target} PROPERTY AUTOGEN_TARGET_DEPENDS ${headers})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_LINKS})
   else()

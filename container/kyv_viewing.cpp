@@ -15,6 +15,8 @@ KyvViewDecoder &installedDecoder()
 
 void setKyvViewDecoder(KyvViewDecoder decoder) { installedDecoder() = std::move(decoder); }
 
+bool kyvViewDecoderInstalled() { return bool(installedDecoder()); }
+
 std::optional<QByteArray> decodeKyvForViewing(const QString &path)
 {
     if (!installedDecoder())

@@ -14,6 +14,7 @@ namespace tervolo {
 using KyvViewDecoder = std::function<std::optional<QByteArray>(const QString &path)>;
 
 void setKyvViewDecoder(KyvViewDecoder decoder);
+bool kyvViewDecoderInstalled();
 // Without a decoder every container is an invalid picture.
 std::optional<QByteArray> decodeKyvForViewing(const QString &path);
 

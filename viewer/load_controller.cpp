@@ -196,6 +196,26 @@ void LoadController::openCommandLineFile(const QString &commandLine)
         list.setListIndex(list.findName(name));
         return;
     }
+    showOpenedFile(path, name);
+}
+
+void LoadController::openFile(const QString &path)
+{
+    {
+        const LoadGuard guard(m_loading);
+        readPicture(path);
+    }
+    m_panels.showFileIcon(path);
+    m_document.setCurrentFolder(FileNames.GetFilePath(path));
+    m_parts.list.setPath(m_document.CurrentFolder());
+    showOpenedFile(path, path.mid(m_document.CurrentFolder().size()));
+}
+
+// The first picture shows at 100%; the list then selects the file, whose
+// click loads it again (fitted) while the list is shown.
+void LoadController::showOpenedFile(const QString &path, const QString &name)
+{
+    FileListBox &list = m_parts.list;
     m_view.clear();
     if (m_document.ZoomLevel() == 0) {
         m_document.setZoomLevel(1);

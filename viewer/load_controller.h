@@ -54,6 +54,9 @@ public:
     void Pic_sub();
     // The command line's picture (or container) at 100%, its folder listed.
     void openCommandLineFile(const QString &commandLine);
+    // The Open command's file, shown the same way; a failure is thrown to the
+    // command, and the list's folder then stays as it was.
+    void openFile(const QString &path);
     // A folder refreshed to nothing: no picture, no commands for it.
     void showEmptyFolder();
 
@@ -74,6 +77,7 @@ private:
     void BeginLoadTiming();
     void EndLoadTiming();
     void settleZoom();
+    void showOpenedFile(const QString &path, const QString &name);
     void showFileSize(const QString &path);
     void clearFailedLoad(const QString &description);
     void closingBlock();

@@ -100,6 +100,8 @@ public:
     bool showFileKeepingZoom(const QString &name);
     // The first activation's work: open the command-line file once.
     void Form_Activate();
+    // Shows a file chosen by the Open command; throws RuntimeError when it cannot.
+    void openFile(const QString &path);
 
     // The shown file's full path, which the caption shows; other windows take
     // the current file from here.

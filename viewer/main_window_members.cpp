@@ -44,6 +44,7 @@ void Form1::MTnext_Click() { m_slideShow->MTnext_Click(); }
 void Form1::MTpre_Click() { m_slideShow->MTpre_Click(); }
 void Form1::Mref_Click() { m_slideShow->Mref_Click(); }
 void Form1::Mload_Click() { m_loader->Pic_sub(); }
+void Form1::openFile(const QString &path) { m_loader->openFile(path); }
 void Form1::Timer1_Timer() { m_slideShow->Timer1_Timer(); }
 bool Form1::slideShowRunning() const { return m_slideShow->running(); }
 int Form1::GetViewHeight() const { return m_view->GetViewHeight(); }

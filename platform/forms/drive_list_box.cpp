@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileIconProvider>
+#include <QFileInfo>
+#include <QStorageInfo>
 
 namespace tervolo {
 namespace {
@@ -19,6 +21,16 @@ QString entryText(const Volume &volume)
     if (volume.displayName.isEmpty() || volume.displayName == last || volume.displayName == volume.rootPath)
         return volume.rootPath;
     return volume.rootPath + QStringLiteral(" [") + volume.displayName + QLatin1Char(']');
+}
+
+// The nearest folder of the path that exists, so that a volume can be found
+// also for a folder that has gone.
+QString existingAncestor(const QString &path)
+{
+    QFileInfo info(QDir::cleanPath(QDir(path).absolutePath()));
+    while (!info.exists() && !info.isRoot())
+        info.setFile(info.absolutePath());
+    return info.absoluteFilePath();
 }
 
 } // namespace
@@ -63,6 +75,18 @@ void DriveListBox::setDrive(const QString &path)
 {
     const QSignalBlocker quiet(this);
     setCurrentIndex(volumeHolding(m_volumes, path));
+}
+
+QString DriveListBox::driveOf(const QString &path)
+{
+    const QStorageInfo volume(existingAncestor(path));
+    return volume.isValid() ? volume.rootPath() : QDir::rootPath();
+}
+
+QString DriveListBox::currentFolderOf(const QString &drive)
+{
+    const QString working = QDir::currentPath();
+    return driveOf(working) == drive ? working : drive;
 }
 
 } // namespace tervolo

@@ -26,6 +26,12 @@ public:
     // it. Raises no Change, as the windows set it back after a failure.
     void setDrive(const QString &path);
 
+    // The mount point of the volume that holds a path (which need not exist).
+    static QString driveOf(const QString &path);
+    // The folder a drive stands for when a folder list is sent to it: the
+    // working folder when it lies on that drive, else the drive's root.
+    static QString currentFolderOf(const QString &drive);
+
 Q_SIGNALS:
     void Change();
 

@@ -80,6 +80,9 @@ void listProgramFiles(QFileDialog &dialog, const QString &runtimeFilter)
 QFileDialog *makeFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
     auto *dialog = new QFileDialog(parent, request.title, request.initialFolder);
+    // Qt's own dialog, the same on every desktop: its filters match without
+    // regard to case, as the file list's patterns do.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     if (isProgramFilter(request.filter)) {
         listProgramFiles(*dialog, request.filter);
         return dialog;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <span>
+
+namespace tervolo {
+
+class Form1;
+struct SharedState;
+
+// One entry of the Open dialog's filter: what the dialog shows and lists, and
+// the pattern the main file list takes when the entry was chosen.
+struct OpenFilter {
+    const char *description;
+    const char *dialogPattern;
+    const char *listPattern;
+};
+
+// The nine entries, in the dialog's order (1-based as the dialog counts).
+std::span<const OpenFilter> openFilters();
+// The whole filter string: description and pattern of each entry, "|" between.
+QString openDialogFilter();
+// The list pattern of the entry at a 1-based index; nothing for any other index.
+std::optional<QString> listPatternForFilter(int filterIndex);
+
+// File > Open: picks a picture or a container anywhere, shows it at once and
+// lists its folder with the pattern of the chosen filter. The next opening
+// starts in the list's folder with the filter chosen last.
+class OpenCommand {
+public:
+    OpenCommand(Form1 &form, const SharedState &shared) : m_form(form), m_shared(shared) {}
+
+    void menu1o_Click();
+
+private:
+    void show(const QString &name);
+
+    Form1 &m_form;
+    const SharedState &m_shared;
+    int m_filterIndex = 1;
+};
+
+} // namespace tervolo

@@ -1,0 +1,259 @@
+#include "container/password_dialog.h"
+
+#include "container/kyv_file_operations.h"
+#include "core/dialog_routines.h"
+#include "core/help_window.h"
+#include "core/shared_state.h"
+#include "core/window_geometry.h"
+#include "libs/runtime/runtime_error.h"
+#include "platform/forms/drive_list_box.h"
+#include "platform/forms/file_list_box.h"
+#include "platform/forms/folder_list_box.h"
+#include "platform/forms/key_codes.h"
+#include "platform/prompts/prompt_service.h"
+#include "viewer/main_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace tervolo {
+namespace {
+
+constexpr double DesignWidth = 3735;
+constexpr double DesignHeight = 1455;
+constexpr int MaxPasswordCharacters = 15;
+constexpr int KeyF1 = 112;
+
+const QString DesignCaption = QStringLiteral("Password");
+const QString DesignFrameCaption = QStringLiteral("Enter Your Password");
+const QString IncorrectTitle = QStringLiteral("Incorrect Password");
+
+} // namespace
+
+Form18::Form18(Form1 &main, SharedState &shared, KyvFileOperations &operations, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_main(main), m_shared(shared),
+      m_operations(operations)
+{
+    setObjectName(QStringLiteral("Form18"));
+    setModal(true);
+    // The layout is measured for a small dialog font; the desktop's usual
+    // size would cut the longer captions.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
+    buildControls();
+}
+
+void Form18::buildControls()
+{
+    m_frame2 = new QGroupBox(this);
+    m_frame2->setGeometry(twipsRect(120, 120, 3495, 735));
+    m_text1 = new QLineEdit(m_frame2);
+    m_text1->setGeometry(twipsRect(120, 240, 3255, 375));
+    m_text1->setMaxLength(MaxPasswordCharacters);
+    m_text1->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+
+    m_cmdOk = new QPushButton(QStringLiteral("&OK"), this);
+    m_cmdOk->setGeometry(twipsRect(1800, 960, 855, 375));
+    m_cmdOk->setDefault(true);
+    m_cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    m_cmdClose->setGeometry(twipsRect(2760, 960, 855, 375));
+    m_cmdClose->setAutoDefault(false);
+    m_check2 = new QCheckBox(QStringLiteral("&Mask Password"), this);
+    m_check2->setGeometry(twipsRect(120, 960, 1815, 255));
+
+    // Below the design edge: shown only when a mode makes the window taller.
+    m_check1 = new QCheckBox(QStringLiteral("&Delete Original file after conversion"), this);
+    m_check1->setGeometry(twipsRect(120, 1500, 3255, 255));
+    m_frame1 = new QGroupBox(QStringLiteral("Select or create destination folder"), this);
+    m_frame1->setGeometry(twipsRect(120, 1920, 3495, 1575));
+    m_drive1 = new DriveListBox(m_frame1);
+    m_drive1->setGeometry(twipsRect(120, 240, 975, 315));
+    m_command1 = new QPushButton(m_frame1);
+    m_command1->setGeometry(twipsRect(360, 720, 495, 495));
+    m_command1->setIcon(QIcon(QStringLiteral(":/artwork/dialogs/new-folder.png")));
+    m_command1->setIconSize(QSize(16, 16));
+    m_command1->setAutoDefault(false);
+    m_command1->setToolTip(QStringLiteral("Create new folder"));
+    m_dir1 = new FolderListBox(m_frame1);
+    m_dir1->setGeometry(twipsRect(1200, 240, 2175, 1215));
+    m_dir1->setIconSize(QSize(16, 16));
+
+    setTabOrder(m_text1, m_cmdOk);
+    setTabOrder(m_cmdOk, m_cmdClose);
+    setTabOrder(m_cmdClose, m_check2);
+    setTabOrder(m_check2, m_check1);
+    setTabOrder(m_check1, m_drive1);
+    setTabOrder(m_drive1, m_command1);
+    setTabOrder(m_command1, m_dir1);
+
+    connect(m_cmdOk, &QPushButton::clicked, this, &Form18::CmdOk_Click);
+    connect(m_cmdClose, &QPushButton::clicked, this, &Form18::CmdClose_Click);
+    connect(m_check2, &QCheckBox::toggled, this, &Form18::Check2_Click);
+    connect(m_drive1, &DriveListBox::Change, this, &Form18::Drive1_Change);
+    connect(m_command1, &QPushButton::clicked, this, [this] { CreateNewFolder(*m_dir1); });
+}
+
+void Form18::Form_Load()
+{
+    Cancelled = false;
+    m_first = nullptr;
+    m_file = m_main.Caption();
+    setWindowIcon(m_main.windowIcon());
+    setWindowTitle(DesignCaption);
+    m_frame2->setTitle(DesignFrameCaption);
+    m_text1->clear();
+    m_check2->setChecked(true);
+    Check2_Click();
+    m_check1->setChecked(false);
+    setClientHeight(DesignHeight);
+    m_drive1->setVolumes(SystemDrives().volumes());
+    m_drive1->setDrive(m_main.File1().Path());
+    m_dir1->setPath(DriveListBox::currentFolderOf(m_drive1->Drive()));
+    m_text1->setFocus();
+    // Each opening is centred on the owner again, as a new window would be.
+    setAttribute(Qt::WA_Moved, false);
+}
+
+void Form18::setClientHeight(double twips) { setFixedSize(twipsSize(DesignWidth, twips)); }
+
+void Form18::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (PassMode == 3 && m_first)
+        move(m_first->pos() + twipsPoint(100, 100));
+    m_text1->setFocus();
+}
+
+void Form18::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    DrawFormEdge(painter, rect());
+}
+
+void Form18::CmdOk_Click()
+{
+    switch (PassMode) {
+    case 0:
+        if (passwordAccepted(QStringLiteral("Re-Enter Your Password"))
+            && m_operations.CreateKyvFile(m_file, m_dir1->Path(), m_text1->text(), m_check1->isChecked()))
+            Unload();
+        return;
+    case 1:
+        if (m_text1->text() == FilePassword) {
+            m_shared.CurPassword = FilePassword;
+            Unload();
+            return;
+        }
+        MsgBox(QStringLiteral("Password is not correct"), vbExclamation, QStringLiteral("Wrong Passward"));
+        retype();
+        return;
+    case 2:
+        if (m_text1->text() != FilePassword) {
+            MsgBox(QStringLiteral("Password is not correct. Type valid password and try again."), vbExclamation,
+                   IncorrectTitle);
+            retype();
+            return;
+        }
+        m_shared.CurPassword = FilePassword;
+        try {
+            if (m_operations.DecodeKyvFile(m_file, m_check1->isChecked(), m_dir1->Path())
+                != QLatin1String(NotOverwrite))
+                Unload();
+        } catch (const RuntimeError &error) {
+            // The dialog stays, so that another folder can be tried.
+            MsgBox(error.description(), vbCritical, QStringLiteral("Error"));
+        }
+        return;
+    case 3:
+        if (m_first && m_text1->text() == m_first->Text1().text()) {
+            Unload();
+            return;
+        }
+        MsgBox(QStringLiteral("The password you type doesn't match with previous one.Try agian"), vbExclamation,
+               IncorrectTitle);
+        retype();
+        return;
+    case 4:
+        if (passwordAccepted(QStringLiteral("Re-Enter Your New Password"))) {
+            m_shared.CurPassword = m_text1->text();
+            Unload();
+        }
+        return;
+    default: return;
+    }
+}
+
+bool Form18::passwordAccepted(const QString &confirmCaption)
+{
+    const QString typed = m_text1->text();
+    if (const std::optional<QString> refusal = unstorablePasswordMessage(typed)) {
+        MsgBox(*refusal, vbExclamation, QStringLiteral("Invalid character"));
+        retype();
+        return false;
+    }
+    if (!m_check2->isChecked() || typed.isEmpty())
+        return true;
+    Form18 second(m_main, m_shared, m_operations, this);
+    second.Form_Load();
+    second.m_first = this;
+    second.m_frame2->setTitle(confirmCaption);
+    second.PassMode = 3;
+    second.exec();
+    return !second.Cancelled;
+}
+
+void Form18::retype()
+{
+    m_text1->setFocus();
+    m_text1->selectAll();
+}
+
+void Form18::CmdClose_Click()
+{
+    Cancelled = true;
+    Unload();
+}
+
+// Esc and the window system's close end as Close does.
+void Form18::reject() { CmdClose_Click(); }
+
+void Form18::Unload() { done(QDialog::Rejected); }
+
+void Form18::Check2_Click() { m_text1->setEchoMode(m_check2->isChecked() ? QLineEdit::Password : QLineEdit::Normal); }
+
+void Form18::Drive1_Change()
+{
+    const QString folder = DriveListBox::currentFolderOf(m_drive1->Drive());
+    if (QDir(folder).isReadable())
+        m_dir1->setPath(folder);
+    else
+        m_drive1->setDrive(m_dir1->Path());
+}
+
+// Only F1 goes on to the main window: a Space or Backspace typed into the
+// password must not step its pictures.
+void Form18::keyPressEvent(QKeyEvent *event)
+{
+    if (formKeyCode(*event) != KeyF1) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    m_main.Form_KeyDown(KeyF1, formShiftMask(*event));
+    ShowHelpTopic(QString());
+}
+
+void Form18::keyReleaseEvent(QKeyEvent *event)
+{
+    if (formKeyCode(*event) == KeyF1 && !event->isAutoRepeat())
+        m_main.Form_KeyUp(KeyF1, formShiftMask(*event));
+    else
+        QDialog::keyReleaseEvent(event);
+}
+
+} // namespace tervolo
