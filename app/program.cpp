@@ -6,6 +6,8 @@
 #include "core/startup_screen.h"
 #include "libs/settings/folders.h"
 #include "libs/settings/settings_files.h"
+#include "printing/printing_commands.h"
+#include "printing/printing_service.h"
 #include "viewer/main_window.h"
 
 #include <QTimer>
@@ -72,7 +74,11 @@ bool Program::loadMainWindow()
     return true;
 }
 
-void Program::wireCommands(Form1 &form) { form.setContainerDecoder(decodeKyvForViewing); }
+void Program::wireCommands(Form1 &form)
+{
+    form.setContainerDecoder(decodeKyvForViewing);
+    wirePrintingCommands(form, m_shared, *new PrintingService(this));
+}
 
 Form1 *Program::mainWindow() const { return m_form1; }
 Form2 *Program::startupScreen() const { return m_form2; }

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -150,6 +151,12 @@ std::optional<QColor> DesktopPrompts::chooseColor(QWidget *parent, const QColor 
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
+}
+
+bool DesktopPrompts::choosePrinter(QWidget *parent, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace tervolo
