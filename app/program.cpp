@@ -12,6 +12,8 @@
 #include "libs/settings/folders.h"
 #include "libs/settings/settings_files.h"
 #include "modes/modes_commands.h"
+#include "printing/printing_commands.h"
+#include "printing/printing_service.h"
 #include "viewer/main_window.h"
 
 #include <QTimer>
@@ -87,6 +89,7 @@ void Program::wireCommands(Form1 &form)
     wireFileCommands(form);
     wireDecompressionCommand(form);
     wireContainerCommands(form, m_shared);
+    wirePrintingCommands(form, m_shared, *new PrintingService(this));
 }
 
 Form1 *Program::mainWindow() const { return m_form1; }

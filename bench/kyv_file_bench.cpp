@@ -35,6 +35,7 @@ public:
     FileDialogAnswer saveFile(QWidget *, const FileDialogRequest &) override { return {}; }
     QString chooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
     std::optional<QColor> chooseColor(QWidget *, const QColor &, const QString &) override { return std::nullopt; }
+    bool choosePrinter(QWidget *, QPrinter &) override { return false; }
 };
 
 class NoQuestions : public PasswordQuestions {

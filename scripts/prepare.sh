@@ -11,9 +11,10 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6pr
           libjpeg62-turbo-dev xdg-utils fonts-dejavu-core)
 if [ "$kind" = test ]; then
   # gsettings and the GNOME schemas let the wallpaper test run the real tool;
-  # mscompress lets the LZ tests check our files against another implementation.
+  # mscompress lets the LZ tests check our files against another implementation;
+  # poppler-utils (pdfinfo, pdftoppm) lets the printing tests read the pages they print.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev libuemf-dev clang-format libglib2.0-bin
-             gsettings-desktop-schemas mscompress)
+             gsettings-desktop-schemas mscompress poppler-utils)
 fi
 
 missing=()

@@ -47,7 +47,7 @@ void ViewerDocument::setKyvMode(bool on)
     Q_EMIT kyvModeChanged(on);
 }
 
-void ViewerDocument::setMargins(qint16 top, qint16 left)
+void ViewerDocument::setMargins(int top, int left)
 {
     m_marginTop = top;
     m_marginLeft = left;

@@ -44,10 +44,11 @@ public:
     qint64 FileSizeKB() const { return m_fileSizeKB; }
     void setFileSizeKB(qint64 kilobytes) { m_fileSizeKB = kilobytes; }
 
-    // Print margins in twips.
-    qint16 MarginTop() const { return m_marginTop; }
-    qint16 MarginLeft() const { return m_marginLeft; }
-    void setMargins(qint16 top, qint16 left);
+    // Print margins in twips; 32 bits, as large paper (A2 is 33,680 twips
+    // high) does not fit in 16.
+    int MarginTop() const { return m_marginTop; }
+    int MarginLeft() const { return m_marginLeft; }
+    void setMargins(int top, int left);
 
 Q_SIGNALS:
     void folderChanged(const QString &folder);
@@ -66,8 +67,8 @@ private:
     Picture m_picture;
     bool m_kyvMode = false;
     qint64 m_fileSizeKB = 0;
-    qint16 m_marginTop = 567;
-    qint16 m_marginLeft = 567;
+    int m_marginTop = 567;
+    int m_marginLeft = 567;
 };
 
 } // namespace tervolo

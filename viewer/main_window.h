@@ -53,8 +53,8 @@ public:
     const QString &CurrentFile() const;
     double FitRatio() const;
     qint16 ZoomLevel() const;
-    qint16 MarginTop() const;
-    qint16 MarginLeft() const;
+    int MarginTop() const;
+    int MarginLeft() const;
     int MinSizeX = 360;
     int MinSizeY = 270;
 
@@ -66,6 +66,8 @@ public:
     void Select_sub();
     void Pic_sub();
     void MTrun_Click();
+    // Prints the shown picture, with its own error report.
+    void Mprint_Click();
     void Form_KeyDown(int keyCode, int shift);
     void Form_KeyUp(int keyCode, int shift);
     void Toolbar1_ButtonClick(ToolbarButton button);

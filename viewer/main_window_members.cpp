@@ -24,8 +24,8 @@ const QString &Form1::CurrentFolder() const { return m_document->CurrentFolder()
 const QString &Form1::CurrentFile() const { return m_document->CurrentFile(); }
 double Form1::FitRatio() const { return m_document->FitRatio(); }
 qint16 Form1::ZoomLevel() const { return m_document->ZoomLevel(); }
-qint16 Form1::MarginTop() const { return m_document->MarginTop(); }
-qint16 Form1::MarginLeft() const { return m_document->MarginLeft(); }
+int Form1::MarginTop() const { return m_document->MarginTop(); }
+int Form1::MarginLeft() const { return m_document->MarginLeft(); }
 const QString &Form1::Caption() const { return m_document->Caption(); }
 const Picture &Form1::Picture2() const { return m_document->picture(); }
 FormTimer &Form1::Timer3() const { return m_gif->Timer3(); }
@@ -40,6 +40,7 @@ void Form1::UpdateNavigationCommands()
 void Form1::Select_sub() { m_view->Select_sub(); }
 void Form1::Pic_sub() { m_loader->Pic_sub(); }
 void Form1::MTrun_Click() { m_slideShow->MTrun_Click(); }
+void Form1::Mprint_Click() { m_commands->run(MenuItem::Mprint); }
 void Form1::MTnext_Click() { m_slideShow->MTnext_Click(); }
 void Form1::MTpre_Click() { m_slideShow->MTpre_Click(); }
 void Form1::Mref_Click() { m_slideShow->Mref_Click(); }

@@ -7,6 +7,7 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
@@ -192,6 +193,12 @@ std::optional<QColor> DesktopPrompts::chooseColor(QWidget *parent, const QColor 
     if (!chosen.isValid())
         return std::nullopt;
     return chosen;
+}
+
+bool DesktopPrompts::choosePrinter(QWidget *parent, QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace tervolo

@@ -15,6 +15,7 @@ public:
     FileDialogAnswer saveFile(QWidget *parent, const FileDialogRequest &request) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &initialFolder) override;
     std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial, const QString &title) override;
+    bool choosePrinter(QWidget *parent, QPrinter &printer) override;
 };
 
 // Turns "Bitmap(*.bmp)|*.bmp|All|*.*" into Qt's name filters.

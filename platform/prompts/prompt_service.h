@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace tervolo {
@@ -62,6 +63,9 @@ public:
     // "" when the user cancels.
     virtual QString chooseFolder(QWidget *parent, const QString &title, const QString &initialFolder) = 0;
     virtual std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial, const QString &title) = 0;
+    // The printer dialog: the printer and the settings chosen there become
+    // the printer's own. False when the user cancels.
+    virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;
 };
 
 // The service in use; the dialogs of the desktop unless a test installed its own.

@@ -14,6 +14,7 @@ const char *kindName(PromptCall::Kind kind)
     case PromptCall::SaveFile: return "save-file dialog";
     case PromptCall::Folder: return "folder chooser";
     case PromptCall::Color: return "colour chooser";
+    case PromptCall::Printer: return "printer dialog";
     }
     return "prompt";
 }
@@ -85,6 +86,13 @@ ScriptedPrompts &ScriptedPrompts::expectColor(std::optional<QColor> answer)
     return push({PromptCall::Color, {}, {}, 0, {}, {}}, step);
 }
 
+ScriptedPrompts &ScriptedPrompts::expectPrinter(std::function<bool(QPrinter &)> choose)
+{
+    Step step;
+    step.printerAnswer = std::move(choose);
+    return push({PromptCall::Printer, {}, {}, 0, {}, {}}, step);
+}
+
 std::optional<ScriptedPrompts::Step> ScriptedPrompts::take(const PromptCall &call)
 {
     m_calls.push_back(call);
@@ -99,7 +107,7 @@ std::optional<ScriptedPrompts::Step> ScriptedPrompts::take(const PromptCall &cal
         ADD_FAILURE() << "expected " << describe(want) << " but got " << describe(call);
         return std::nullopt;
     }
-    // File, folder and colour choosers are matched by kind; tests inspect calls() for details.
+    // File, folder, colour and printer choosers are matched by kind; tests inspect calls() for details.
     if (call.kind == PromptCall::Message || call.kind == PromptCall::Input) {
         EXPECT_EQ(call.text, want.text);
         EXPECT_EQ(call.title, want.title);
@@ -144,6 +152,12 @@ std::optional<QColor> ScriptedPrompts::chooseColor(QWidget *, const QColor &, co
 {
     const auto step = take({PromptCall::Color, title, {}, 0, {}, {}});
     return step ? step->colorAnswer : std::nullopt;
+}
+
+bool ScriptedPrompts::choosePrinter(QWidget *, QPrinter &printer)
+{
+    const auto step = take({PromptCall::Printer, {}, {}, 0, {}, {}});
+    return step && step->printerAnswer && step->printerAnswer(printer);
 }
 
 } // namespace tervolo::test

@@ -4,12 +4,13 @@
 #include "support/test_environment.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace tervolo::test {
 
 struct PromptCall {
-    enum Kind { Message, Input, OpenFile, SaveFile, Folder, Color };
+    enum Kind { Message, Input, OpenFile, SaveFile, Folder, Color, Printer };
     Kind kind = Message;
     QString text; // message text, input prompt, or dialog title
     QString title;
@@ -35,6 +36,9 @@ public:
     ScriptedPrompts &expectSaveFile(FileDialogAnswer answer);
     ScriptedPrompts &expectFolder(QString answer);
     ScriptedPrompts &expectColor(std::optional<QColor> answer);
+    // The printer dialog: `choose` acts as the user on the printer (a PDF
+    // file, an orientation) and returns false for Cancel.
+    ScriptedPrompts &expectPrinter(std::function<bool(QPrinter &)> choose);
 
     const std::vector<PromptCall> &calls() const { return m_calls; }
     std::size_t pending() const { return m_script.size(); }
@@ -46,6 +50,7 @@ public:
     FileDialogAnswer saveFile(QWidget *parent, const FileDialogRequest &request) override;
     QString chooseFolder(QWidget *parent, const QString &title, const QString &initialFolder) override;
     std::optional<QColor> chooseColor(QWidget *parent, const QColor &initial, const QString &title) override;
+    bool choosePrinter(QWidget *parent, QPrinter &printer) override;
 
 private:
     struct Step {
@@ -54,6 +59,7 @@ private:
         std::optional<QString> textAnswer;
         FileDialogAnswer fileAnswer;
         std::optional<QColor> colorAnswer;
+        std::function<bool(QPrinter &)> printerAnswer;
     };
     ScriptedPrompts &push(PromptCall expected, Step step);
     // Checks the call against the next step; nullopt when it was not expected.
