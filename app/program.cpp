@@ -85,7 +85,7 @@ void Program::wireCommands(Form1 &form)
     form.setContainerDecoder(decodeKyvForViewing);
     wireOptionsCommands(form, m_shared);
     wireShellCommands(form);
-    wireModesCommands(form);
+    wireModesCommands(form, m_shared);
     wireFileCommands(form);
     wireDecompressionCommand(form);
     wireContainerCommands(form, m_shared);

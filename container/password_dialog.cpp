@@ -27,7 +27,6 @@ namespace {
 constexpr double DesignWidth = 3735;
 constexpr double DesignHeight = 1455;
 constexpr int MaxPasswordCharacters = 15;
-constexpr int KeyF1 = 112;
 
 const QString DesignCaption = QStringLiteral("Password");
 const QString DesignFrameCaption = QStringLiteral("Enter Your Password");

@@ -27,22 +27,6 @@ QRect twipsRect(int left, int top, int width, int height)
 constexpr int Columns = ThumbnailPageModel::Columns;
 constexpr int BoxCount = ThumbnailPageModel::BoxCount;
 
-// The row of the main list's selection in the folder as read now: the same
-// name, else one that differs only in case; -1 for none.
-int selectionIn(const QStringList &names, const QString &selected)
-{
-    if (selected.isEmpty())
-        return -1;
-    const qsizetype exact = names.indexOf(selected);
-    if (exact >= 0)
-        return int(exact);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names.at(i).compare(selected, Qt::CaseInsensitive) == 0)
-            return int(i);
-    }
-    return -1;
-}
-
 // Tick marks a page apart, fewer on a long list so that they stay apart.
 int tickInterval(int maximum) { return BoxCount * qMax(1, maximum / (BoxCount * 25) + 1); }
 
@@ -177,7 +161,7 @@ void Form15::Form_Activate()
     const QStringList names = readFolderEntries(main.Path(), main.Pattern());
     m_loader.setSource(main.Path(), look());
     change([&] {
-        m_page.open(names, selectionIn(names, main.FileName()));
+        m_page.open(names, indexOfName(names, main.FileName()));
         return true;
     });
     m_opening = Opening::Shown;

@@ -1,14 +1,8 @@
 #include "viewer/key_commands.h"
 
+#include "platform/forms/key_codes.h"
+
 namespace tervolo {
-namespace {
-
-constexpr int KeyBackspace = 8;
-constexpr int KeyPause = 19;
-constexpr int KeySpace = 32;
-constexpr int KeyF2 = 113;
-
-} // namespace
 
 KeyCommand keyCommand(const KeyInput &input)
 {

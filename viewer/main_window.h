@@ -77,7 +77,12 @@ public:
     void Mload_Click();
     void Timer1_Timer();
     bool slideShowRunning() const;
+    // The in-window full screen (viewer/main_window_full_screen.cpp): the
+    // menus, toolbar and status bar go, the list takes the client height.
+    // Nor_screen brings them back and does nothing outside the mode.
+    void enterWindowedFullScreen();
     void Nor_screen();
+    bool WindowedFullScreen() const { return m_windowedFullScreen; }
 
     // The menus (viewer/main_window_menus.cpp).
     void Form_MouseDown(Qt::MouseButton button, int shift, const QPoint &position);
@@ -138,6 +143,8 @@ public:
 Q_SIGNALS:
     // Each step of the load, 1 to 18, for the loading window's progress bar.
     void loadProgress(int step);
+    // Nor_screen has left the in-window full screen; its tool window goes.
+    void windowedFullScreenEnded();
 
 protected:
     // Every step of the load passes here; an error thrown here fails the load.
@@ -161,6 +168,7 @@ private:
     void applyStoredSettings();
     void keepOnScreen();
     void showCaption(const QString &path);
+    void showBarMenus(bool shown);
 
     void Form_Resize();
     void Form_QueryUnload();

@@ -108,13 +108,6 @@ void Form1::Toolbar1_ButtonClick(ToolbarButton button)
     m_commands->run(twinOf(button));
 }
 
-void Form1::Nor_screen()
-{
-    // Only the in-window full screen has a normal screen to go back to.
-    if (!m_windowedFullScreen)
-        return;
-}
-
 void Form1::Form_KeyDown(int keyCode, int) { runKey(keyCode, true, false); }
 
 void Form1::Form_KeyUp(int keyCode, int) { runKey(keyCode, false, false); }

@@ -72,6 +72,12 @@ void SlideShow::MTrun_Click()
     setRunning(m_commands.buttonValue(ToolbarButton::SlideShow) == 0);
 }
 
+void SlideShow::start()
+{
+    if (!running() && m_parts.list.ListCount() != 0)
+        setRunning(true);
+}
+
 void SlideShow::stop()
 {
     if (running())

@@ -35,6 +35,9 @@ public:
     // Starts the show when it is stopped, stops it when it runs; the slide
     // show button's state decides.
     void MTrun_Click();
+    // Starts a stopped show as MTrun_Click does; a show on an empty list
+    // has nothing to step through and stays stopped.
+    void start();
     // Stops a running show as MTrun_Click does, for good.
     void stop();
     void Timer1_Timer();

@@ -23,6 +23,20 @@ QStringList readFolderEntries(const QString &folder, const QString &pattern)
     return dir.entryList();
 }
 
+int indexOfName(const QStringList &names, const QString &name)
+{
+    if (name.isEmpty())
+        return -1;
+    const qsizetype exact = names.indexOf(name);
+    if (exact >= 0)
+        return int(exact);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
 FileListBox::FileListBox(QWidget *parent, bool extendedSelection) : QListWidget(parent), m_extended(extendedSelection)
 {
     setSelectionMode(extendedSelection ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
@@ -98,17 +112,7 @@ QStringList FileListBox::selectedNames() const
     return names;
 }
 
-int FileListBox::findName(const QString &name) const
-{
-    const int exact = int(m_entries.indexOf(name));
-    if (exact >= 0)
-        return exact;
-    for (int i = 0; i < ListCount(); ++i) {
-        if (m_entries.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
+int FileListBox::findName(const QString &name) const { return indexOfName(m_entries, name); }
 
 int FileListBox::itemFromPoint(const QPoint &point) const
 {

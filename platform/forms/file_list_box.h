@@ -9,6 +9,9 @@ namespace tervolo {
 // patterns without regard to case ("" or "*.*" lists every file), dot files
 // left out, sorted by name without regard to case.
 QStringList readFolderEntries(const QString &folder, const QString &pattern);
+// The entry named exactly so, else one whose name differs only in case; -1
+// for none (also for "").
+int indexOfName(const QStringList &names, const QString &name);
 
 // The forms runtime's file list box: the files of one folder that match a
 // pattern. Assigning ListIndex raises Click exactly once for an index of 0 or
