@@ -5,6 +5,7 @@
 #include "viewer/frame_image.h"
 #include "viewer/status_panels.h"
 #include "viewer/status_texts.h"
+#include "viewer/zoom_ladder.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -17,15 +18,11 @@ using B = ToolbarButton;
 constexpr B ViewButtons[] = {B::ZoomIn, B::ActualSize, B::ZoomOut, B::CopyToClipboard, B::Print};
 constexpr B FileButtons[] = {B::CopyTo, B::CopyToFloppy, B::Delete, B::Rename};
 
-struct LevelCommands {
-    int level;
-    B buttons[2];
-};
-
-constexpr LevelCommands EnabledAtLevel[] = {
-    {1, {B::ZoomIn, B::ZoomOut}},    {2, {B::ZoomIn, B::ActualSize}},  {3, {B::ActualSize, B::ZoomOut}},
-    {5, {B::ZoomIn, B::ActualSize}}, {6, {B::ActualSize, B::ZoomOut}},
-};
+void setIf(CommandSet &commands, B button, Switch state)
+{
+    if (state != Switch::Keep)
+        commands.setEnabled(button, state == Switch::On);
+}
 
 } // namespace
 
@@ -97,14 +94,19 @@ void CommandState::enableFolderCommands()
         m_commands.setItemEnabled(menu, true);
 }
 
-void CommandState::zoomLevelDrawn(int level)
+void CommandState::zoomLevelDrawn(int level) { setZoomCommands(drawnLevelStates(level)); }
+
+void CommandState::setZoomCommands(const ZoomCommandStates &states)
 {
-    for (const LevelCommands &commands : EnabledAtLevel) {
-        if (commands.level != level)
-            continue;
-        for (B button : commands.buttons)
-            m_commands.setEnabled(button, true);
-    }
+    setIf(m_commands, B::ZoomIn, states.zoomIn);
+    setIf(m_commands, B::ActualSize, states.actualSize);
+    setIf(m_commands, B::ZoomOut, states.zoomOut);
+}
+
+void CommandState::setAllZoomCommands(bool on)
+{
+    for (B button : {B::ZoomIn, B::ActualSize, B::ZoomOut})
+        m_commands.setEnabled(button, on);
 }
 
 void CommandState::firstPictureAtFullSize()

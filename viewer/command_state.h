@@ -8,6 +8,7 @@ class CommandSet;
 class FrameImage;
 class StatusPanels;
 class ViewerDocument;
+struct ZoomCommandStates;
 
 // Which commands the shown picture allows: the groups that are switched
 // together when the picture, the file or the list position changes. Each
@@ -40,6 +41,9 @@ public:
     void enableFolderCommands();
     // The zoom commands that lead on from a fixed level (the rest stay).
     void zoomLevelDrawn(int level);
+    void setZoomCommands(const ZoomCommandStates &states);
+    // Zoom in, zoom out and normal size together.
+    void setAllZoomCommands(bool on);
     // The first picture shows at 100%: zoom in and out, not back to 100%.
     void firstPictureAtFullSize();
     void showSlideShowRunning(bool running);

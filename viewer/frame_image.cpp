@@ -2,6 +2,7 @@
 
 #include "libs/runtime/numbers.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace tervolo {
@@ -27,6 +28,16 @@ void FrameImage::setBorderColor(const QColor &color)
 {
     m_border = color;
     update();
+}
+
+void FrameImage::mousePressEvent(QMouseEvent *event)
+{
+    Q_EMIT mouseDown(event->button(), event->buttons(), event->modifiers(), event->position());
+}
+
+void FrameImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    Q_EMIT mouseUp(event->button(), event->modifiers(), event->position());
 }
 
 void FrameImage::paintEvent(QPaintEvent *)

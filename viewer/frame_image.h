@@ -23,8 +23,17 @@ public:
 
     void setBorderColor(const QColor &color);
 
+Q_SIGNALS:
+    // A button went down or up on the frame; the position is measured from
+    // the frame's own corner. The frame keeps the mouse from press to release.
+    void mouseDown(Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers,
+                   const QPointF &position);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPointF &position);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QRectF m_rect;

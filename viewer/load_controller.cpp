@@ -82,6 +82,7 @@ void LoadController::guarded(const std::function<void()> &road)
 // load time counts only the picture.
 void LoadController::readPicture(const QString &path)
 {
+    m_gif.stop();
     std::optional<QByteArray> decoded;
     if (m_document.KyvMode()) {
         if (!m_decodeContainer)
@@ -90,7 +91,10 @@ void LoadController::readPicture(const QString &path)
     }
     BeginLoadTiming();
     m_document.setPicture(decoded ? LoadPictureFromBytes(*decoded) : LoadPicture(path));
-    m_gif.stop();
+    if (decoded)
+        m_gif.StartGifAnimation(*decoded);
+    else
+        m_gif.StartGifAnimation(path);
     EndLoadTiming();
 }
 

@@ -111,7 +111,7 @@ void Form1::buildControllers()
     m_view = std::make_unique<PictureView>(
         PictureView::Parts{*this, *m_surface, *m_image2, *m_file1, *m_toolbar, *m_statusBar}, *m_document, m_shared,
         *m_panels, *m_state);
-    m_gif = new GifPlayback(this);
+    m_gif = new GifPlayback({*m_surface, *m_image2}, *m_document, m_shared, this);
     m_loader = new LoadController({*this, *m_file1}, *m_document, m_shared, *m_panels, *m_view, *m_state, *m_gif, this);
     m_slideShow = new SlideShow({*this, *m_file1, *m_timer1}, *m_commands, *m_state, *m_loader, this);
 
@@ -134,6 +134,7 @@ void Form1::wireCommands()
     m_commands->setHandler(MenuItem::Mref, [this] { Mref_Click(); });
     m_commands->setHandler(MenuItem::Mload, [this] { Mload_Click(); });
     wireMenuCommands();
+    wireZoomCommands();
 }
 
 void Form1::load()
@@ -145,7 +146,6 @@ void Form1::load()
     MinSizeY = 270;
     SetMinSizeHook(*this, MinSizeX, MinSizeY);
     progress(3);
-    m_image2->setCursor(customPointer(24));
     m_file1->setCursor(customPointer(25));
     // The button images; the loading window moves on after every fifth.
     int given = 0;

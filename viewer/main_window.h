@@ -2,6 +2,7 @@
 
 #include "viewer/commands.h"
 #include "viewer/load_controller.h"
+#include "viewer/picture_drag.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -31,6 +32,7 @@ class SlideShowPause;
 class StatusPanels;
 class ViewerDocument;
 struct SharedState;
+enum class ZoomCommand;
 
 // The main viewer window: the file list at the right, the picture drawn on the
 // window's own surface, the toolbar, the status bar and the menus. It builds
@@ -84,6 +86,17 @@ public:
     void Nor_screen();
     bool WindowedFullScreen() const { return m_windowedFullScreen; }
 
+    // The zoom commands, the list pane and the picture drag
+    // (viewer/main_window_zoom.cpp).
+    void Zmore_Click();
+    void Zless_Click();
+    void Znor_Click();
+    // Shows or hides the file list, as the list button's state before the
+    // click says: fitted with the list, at 100% and draggable without.
+    void Vlist_Click();
+    void Image2_MouseDown(Qt::MouseButton button, Qt::MouseButtons held, int shift, const QPointF &position);
+    void Image2_MouseUp(Qt::MouseButton button, int shift, const QPointF &position);
+
     // The menus (viewer/main_window_menus.cpp).
     void Form_MouseDown(Qt::MouseButton button, int shift, const QPoint &position);
     void Mtool_Click();
@@ -130,6 +143,7 @@ public:
     FormTimer &Timer1() const { return *m_timer1; }
     FormTimer &Timer2() const { return *m_timer2; }
     FormTimer &Timer3() const;
+    GifPlayback &gifPlayback() const { return *m_gif; }
     SlideShow &slideShow() const { return *m_slideShow; }
     const Picture &Picture2() const;
     bool loadInProgress() const { return m_loader->loading(); }
@@ -164,6 +178,8 @@ private:
     void buildMenus();
     void wireCommands();
     void wireMenuCommands();
+    void wireZoomCommands();
+    void zoom(ZoomCommand command);
     void layoutControls();
     void applyStoredSettings();
     void keepOnScreen();
@@ -198,6 +214,7 @@ private:
     GifPlayback *m_gif = nullptr;
     LoadController *m_loader = nullptr;
     SlideShow *m_slideShow = nullptr;
+    PictureDrag m_drag;
 
     qint16 m_commandLineDone = 0;
     bool m_windowedFullScreen = false;

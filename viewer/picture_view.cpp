@@ -10,6 +10,7 @@
 #include "viewer/picture_drawing.h"
 #include "viewer/placement.h"
 #include "viewer/status_panels.h"
+#include "viewer/zoom_ladder.h"
 
 #include <QToolBar>
 
@@ -30,8 +31,10 @@ void PictureView::applyPlacement(const Placement &placement)
     drawAt(QRectF(placement.whole));
     m_shared.DisplayScale = placement.displayScale;
     m_parts.frame.setFrameRect(placement.frame);
-    if (placement.zoomText)
-        m_panels.showZoom(*placement.zoomText);
+    // Every drawing names its level, also when a failed load before it
+    // emptied the panel.
+    if (const auto text = placement.zoomText ? placement.zoomText : levelPercentText(m_document.ZoomLevel()))
+        m_panels.showZoom(*text);
     if (m_document.ZoomLevel() == 4)
         m_document.setFitRatio(placement.fitRatio);
     m_commands.zoomLevelDrawn(m_document.ZoomLevel());

@@ -63,6 +63,14 @@ double levelScale(int zoomLevel)
     }
 }
 
+std::optional<QRect> animationFrameTarget(int zoomLevel, double fitRatio, const QRectF &frame, const QSizeF &picture)
+{
+    const double scale = zoomLevel == 4 ? (fitRatio <= 1 ? 1 : 1 / fitRatio) : levelScale(zoomLevel);
+    if (scale == 0)
+        return std::nullopt;
+    return madeWhole(QRectF(frame.x() + 3, frame.y() + 3, picture.width() * scale, picture.height() * scale));
+}
+
 std::optional<Placement> placePicture(int zoomLevel, const QSizeF &picture, const ViewGeometry &view)
 {
     if (zoomLevel == 4)

@@ -35,4 +35,10 @@ std::optional<Placement> placePicture(int zoomLevel, const QSizeF &picture, cons
 // The scale of a fixed level (1, 2, 3, 5, 6); 0 for the others.
 double levelScale(int zoomLevel);
 
+// Where an animation frame goes: over the picture as it was last drawn, 3
+// pixels inside the frame (wherever a drag put it), at the level's scale, so
+// that a zoom change or a drag takes effect on the next frame. nullopt when
+// no picture is drawn (level 0).
+std::optional<QRect> animationFrameTarget(int zoomLevel, double fitRatio, const QRectF &frame, const QSizeF &picture);
+
 } // namespace tervolo

@@ -2,7 +2,8 @@
 
 namespace tervolo {
 
-FormTimer::FormTimer(QObject *parent, int interval, bool enabled) : QObject(parent), m_interval(0), m_enabled(enabled)
+FormTimer::FormTimer(QObject *parent, int interval, bool enabled, int maxInterval)
+    : QObject(parent), m_interval(0), m_enabled(enabled), m_maxInterval(maxInterval)
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &FormTimer::timeout);
@@ -18,7 +19,7 @@ void FormTimer::setEnabled(bool enabled)
 
 bool FormTimer::setInterval(int milliseconds)
 {
-    if (milliseconds < 0 || milliseconds > MaxInterval)
+    if (milliseconds < 0 || milliseconds > m_maxInterval)
         return false;
     m_interval = milliseconds;
     restart();

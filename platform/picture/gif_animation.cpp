@@ -30,14 +30,15 @@ bool usableWalk(const GifWalk &walk)
     return pixels > 0 && pixels <= MaxPicturePixels;
 }
 
-QByteArray readSmallFile(const QString &path)
+QByteArray readGifFile(const QString &path)
 {
     // Only plain files: a pipe named like a picture would block the read.
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > MaxAnimatedFileBytes)
         return {};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Every picture shown passes here: a photo is not read a second time.
+    if (!file.open(QIODevice::ReadOnly) || file.peek(3) != "GIF")
         return {};
     QByteArray bytes = file.read(MaxAnimatedFileBytes + 1);
     return bytes.size() > MaxAnimatedFileBytes ? QByteArray() : bytes;
@@ -142,7 +143,7 @@ std::unique_ptr<GifAnimation> openGifAnimationFile(int animateGifSwitch, const Q
 {
     if (animateGifSwitch != 1)
         return nullptr;
-    return GifAnimation::fromBytes(readSmallFile(path), frameBudget);
+    return GifAnimation::fromBytes(readGifFile(path), frameBudget);
 }
 
 } // namespace tervolo

@@ -1,5 +1,5 @@
 #include "platform/picture/gif_animation.h"
-#include "platform/picture/gif_playback.h"
+#include "platform/picture/gif_sequencer.h"
 #include "platform/picture/picture_loader.h"
 
 #include "support/gif_writer.h"
@@ -45,10 +45,10 @@ QByteArray dotsAnimation(int frames, const QSize &screen)
     return gif.trailer().bytes();
 }
 
-TEST(GifPlayback, ThreeFramesLoopFromTheFirst)
+TEST(GifSequencer, ThreeFramesLoopFromTheFirst)
 {
-    GifPlayback playback;
-    using Step = GifPlayback::Step;
+    GifSequencer playback;
+    using Step = GifSequencer::Step;
     EXPECT_EQ(playback.start({100, 50, 40000}), (Step{0, 100}));
     const Step expected[] = {{1, 50}, {2, 40000}, {0, 100}, {1, 50}, {2, 40000}, {0, 100}};
     for (const Step &step : expected)

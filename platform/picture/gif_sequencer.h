@@ -9,7 +9,7 @@ namespace tervolo {
 // Which frame an animation shows and how long until the next tick, apart
 // from any timer or window. Frame 0 is on screen when playback starts (the
 // loaded picture); each tick moves to the next frame and loops for ever.
-class GifPlayback {
+class GifSequencer {
 public:
     struct Step {
         int frame;

@@ -1,8 +1,8 @@
-#include "platform/picture/gif_playback.h"
+#include "platform/picture/gif_sequencer.h"
 
 namespace tervolo {
 
-std::optional<GifPlayback::Step> GifPlayback::start(const QList<int> &delays)
+std::optional<GifSequencer::Step> GifSequencer::start(const QList<int> &delays)
 {
     stop();
     if (delays.size() < 2)
@@ -11,13 +11,13 @@ std::optional<GifPlayback::Step> GifPlayback::start(const QList<int> &delays)
     return Step{0, m_delays.front()};
 }
 
-void GifPlayback::stop()
+void GifSequencer::stop()
 {
     m_delays.clear();
     m_frame = 0;
 }
 
-std::optional<GifPlayback::Step> GifPlayback::tick()
+std::optional<GifSequencer::Step> GifSequencer::tick()
 {
     if (!isRunning())
         return std::nullopt;
