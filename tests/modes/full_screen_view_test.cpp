@@ -8,6 +8,7 @@
 #include "viewer/drawing_surface.h"
 #include "viewer/main_window.h"
 
+#include "support/gif_writer.h"
 #include "support/pictures.h"
 #include "support/program_fixture.h"
 #include "support/test_environment.h"
@@ -354,14 +355,29 @@ TEST_F(SlowFullScreenView, EveryTransitionRunsOnItsTimerToThePictureAtRest)
 
 TEST_F(FullScreenView, StopsTheAnimationAndClearsTheMainWindowOnlyWhenGifsPlay)
 {
+    // An animated GIF on show: with the switch on it plays, and the view
+    // stops it and clears the main window; with it off nothing plays and the
+    // main window keeps its picture.
+    const QByteArray gif = test::GifWriter(40, 30, {qRgb(255, 0, 0), qRgb(0, 0, 255)})
+                               .graphicControl(50)
+                               .image(QRect(0, 0, 40, 30), 0)
+                               .graphicControl(50)
+                               .image(QRect(0, 0, 40, 30), 1)
+                               .trailer()
+                               .bytes();
     for (int gifSwitch : {0, 1}) {
         SCOPED_TRACE(gifSwitch);
-        Form1 &form = onFolder(2, 0);
+        Form1 &form = onFolder(2, -1);
         program->shared().switches.AnimateGifSwitch = qint16(gifSwitch);
+        const QString dir = form.File1().Path();
+        test::writeFile(QDir(dir).filePath(QStringLiteral("moving.gif")), gif);
+        form.File1().Refresh();
+        form.File1().setListIndex(0); // moving.gif sorts first
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Caption().endsWith(QStringLiteral("moving.gif")); }, 2000));
+        ASSERT_EQ(form.Timer3().isEnabled(), gifSwitch == 1);
         const QImage before = form.surface().canvas();
-        ASSERT_TRUE(form.Timer3().isEnabled());
         Form6 &view = open(form);
-        EXPECT_EQ(form.Timer3().isEnabled(), gifSwitch != 1);
+        EXPECT_FALSE(form.Timer3().isEnabled());
         QImage cleared(before.size(), before.format());
         cleared.fill(form.surface().backColor());
         EXPECT_EQ(form.surface().canvas() == cleared, gifSwitch == 1);
