@@ -112,10 +112,7 @@ QImage decodeRaster(const QByteArray &bytes)
     const QSize declared = fromHeader.isValid() ? fromHeader : reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels)
         throw RuntimeError(ErrOutOfMemory);
-    // The allocation limit (one for every reader) backs up the check above
-    // for readers that cannot tell the size in advance (MB, 4 bytes a pixel,
-    // some room for rows).
-    QImageReader::setAllocationLimit(int(MaxPicturePixels * 4 / (1024LL * 1024)) + 64);
+    limitPictureReaders();
     QImage image = reader.read();
     if (image.isNull())
         throw RuntimeError(ErrInvalidPicture);
@@ -211,6 +208,17 @@ Picture loadFile(const QString &path, const PictureRequest &request, const FileI
 }
 
 } // namespace
+
+void limitPictureReaders()
+{
+    // The allocation limit backs up the size check for readers that cannot
+    // tell the size in advance (MB, 4 bytes a pixel, some room for rows).
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(int(MaxPicturePixels * 4 / (1024LL * 1024)) + 64);
+        return true;
+    }();
+    Q_UNUSED(limited);
+}
 
 Picture LoadPictureFromBytes(const QByteArray &bytes, const PictureRequest &request)
 try {

@@ -35,6 +35,11 @@ struct PictureRequest {
 // among them: a JPEG that would take far more work than its size needs),
 // 7 too large. An empty path gives the empty picture.
 Picture LoadPicture(const QString &path, const PictureRequest &request = {});
+
+// Sets the limits that every picture reader of the program shares, once. The
+// loader sets them itself; a thread that loads beside the user interface,
+// which reads pictures too, has them set before it starts.
+void limitPictureReaders();
 Picture LoadPictureFromBytes(const QByteArray &bytes, const PictureRequest &request = {});
 
 } // namespace tervolo

@@ -9,6 +9,7 @@ namespace tervolo {
 PictureReadAhead::PictureReadAhead(const QString &path, const PictureRequest &request)
     : m_path(QFileInfo(path).absoluteFilePath())
 {
+    limitPictureReaders();
     m_thread = std::thread([this, request] {
         try {
             m_picture = LoadPicture(m_path, request);
