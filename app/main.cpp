@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/program.h"
 #include "core/resource_pictures.h"
 
@@ -6,26 +7,24 @@
 
 int main(int argc, char **argv)
 {
+    const QStringList given = tervolo::commandLineArguments(argc, argv);
+    {
+        QTextStream out(stdout);
+        if (const auto status = tervolo::answerWithoutWindows(given, out))
+            return *status;
+    }
+    // Decoded while the application and the windows are built.
+    std::shared_ptr<tervolo::PictureReadAhead> picture = tervolo::readAheadPicture(given);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tervolo"));
     QApplication::setOrganizationName(QStringLiteral("tervolo"));
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3").arg(TERVOLO_VERSION_MAJOR).arg(TERVOLO_VERSION_MINOR).arg(TERVOLO_VERSION_PATCH));
+    QApplication::setApplicationVersion(tervolo::programVersion());
     QApplication::setDesktopFileName(QStringLiteral("tervolo"));
     QApplication::setWindowIcon(tervolo::applicationIcon());
 
-    const QStringList arguments = QApplication::arguments().mid(1);
-    if (arguments == QStringList{QStringLiteral("--help")} || arguments == QStringList{QStringLiteral("-h")}) {
-        QTextStream(stdout) << "Usage: tervix [FILE]\n"
-                               "Shows FILE (a .bmp, .ico, .cur, .gif, .jpg, .jpe, .wmf or .emf file) and\n"
-                               "lists the pictures of its folder. Without FILE, the folder of the last session.\n";
-        return 0;
-    }
-    if (arguments == QStringList{QStringLiteral("--version")}) {
-        QTextStream(stdout) << "tervix " << QApplication::applicationVersion() << '\n';
-        return 0;
-    }
-    tervolo::Program program(arguments);
+    tervolo::Program program(tervolo::commandLineArguments(argc, argv));
+    program.shared().startPicture = std::move(picture);
     if (!program.Main())
         return 1;
     return QApplication::exec();

@@ -49,7 +49,10 @@ bool Program::StartMainWindow()
 {
     Form13 &loading = loadingWindow();
     loading.show();
-    loading.repaint();
+    // Built while the window system maps the loading window; nothing of it
+    // shows before its load.
+    createMainWindowOnce();
+    loading.waitUntilDrawn();
     const bool loaded = loadMainWindow();
     delete m_form13;
     if (loaded) {
@@ -63,20 +66,28 @@ bool Program::StartMainWindow()
 
 Form1 *Program::createMainWindow() { return new Form1(m_shared); }
 
-bool Program::loadMainWindow()
+void Program::createMainWindowOnce()
 {
     if (m_form1)
-        return true;
+        return;
     m_form1 = createMainWindow();
     connect(m_form1, &Form1::loadProgress, this, [this](int step) {
         if (m_form13)
             m_form13->setProgress(step);
     });
     wireCommands(*m_form1);
+}
+
+bool Program::loadMainWindow()
+{
+    if (m_loaded)
+        return true;
+    createMainWindowOnce();
     if (!loadOrReport(*m_form1, [this] { m_form1->load(); })) {
         m_form1 = nullptr;
         return false;
     }
+    m_loaded = true;
     return true;
 }
 
@@ -92,7 +103,7 @@ void Program::wireCommands(Form1 &form)
     wirePrintingCommands(form, m_shared, *new PrintingService(this));
 }
 
-Form1 *Program::mainWindow() const { return m_form1; }
+Form1 *Program::mainWindow() const { return m_loaded ? m_form1.data() : nullptr; }
 Form2 *Program::startupScreen() const { return m_form2; }
 
 Form13 &Program::loadingWindow()

@@ -45,6 +45,7 @@ protected:
     virtual Form1 *createMainWindow();
 
 private:
+    void createMainWindowOnce();
     bool loadMainWindow();
     void wireCommands(Form1 &form);
 
@@ -52,6 +53,7 @@ private:
     QPointer<Form1> m_form1;
     QPointer<Form2> m_form2;
     QPointer<Form13> m_form13;
+    bool m_loaded = false;
 };
 
 } // namespace tervolo

@@ -1,8 +1,11 @@
 // The decoding roads against a bare libjpeg-turbo decode of the same picture,
 // so that the ratio shows in one run on a noisy machine: a 24 MP and a 12 MP
-// photo-like JPEG, and the 12 MP picture as a 24-bit BMP.
+// photo-like JPEG, and the 12 MP picture as a 24-bit BMP; then the viewer's
+// own steps, the next picture of a folder and a zoom from the fit to 100%.
 #include "bench/bench_pictures.h"
 #include "platform/picture/picture_loader.h"
+#include "viewer/picture_drawing.h"
+#include "viewer/placement.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -106,14 +109,58 @@ void BM_QtReader(benchmark::State &state, const QString Fixtures::*file)
 
 constexpr tervolo::PictureRequest FullHd{1920, 1080};
 
+// One step through a folder of large photos, as the viewer takes it at the
+// fit level: the picture on show goes, the next is decoded for the window's
+// fit box and drawn fitted onto a full-HD surface.
+void BM_NextPicture(benchmark::State &state, const QString Fixtures::*file)
+{
+    const QString path = fixtures().*file;
+    QImage surface(1920, 1080, QImage::Format_RGB32);
+    const tervolo::ViewGeometry view{QSizeF(surface.size()), 129, 28, 22};
+    const QSizeF area = tervolo::fitArea(view);
+    tervolo::Picture shown = tervolo::LoadPicture(path);
+    for (auto _ : state) {
+        shown = tervolo::Picture();
+        shown = tervolo::LoadPicture(path, {int(area.width()), int(area.height())});
+        const auto placement = tervolo::placePicture(4, QSizeF(shown.size()), view);
+        tervolo::drawPictureOnto(surface, shown, QRectF(placement->whole));
+        benchmark::ClobberMemory();
+    }
+}
+
+// A picture first shown fitted, zoomed to 100%: every pixel decoded now and
+// the middle drawn onto a full-HD surface.
+void BM_ZoomFromFitTo100(benchmark::State &state, const QString Fixtures::*file)
+{
+    const QString path = fixtures().*file;
+    QImage surface(1920, 1080, QImage::Format_RGB32);
+    const tervolo::ViewGeometry view{QSizeF(surface.size()), 129, 28, 22};
+    for (auto _ : state) {
+        state.PauseTiming();
+        tervolo::Picture picture;
+        picture = tervolo::LoadPicture(path, FullHd);
+        state.ResumeTiming();
+        const auto placement = tervolo::placePicture(1, QSizeF(picture.size()), view);
+        picture.pixelsFor(placement->whole.size());
+        tervolo::drawPictureOnto(surface, picture, QRectF(placement->whole));
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        picture = tervolo::Picture();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK_CAPTURE(BM_BareLibjpegFull, jpeg24, &Fixtures::jpeg24)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_Loader, jpeg24_full, &Fixtures::jpeg24, {})->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_Loader, jpeg24_fit, &Fixtures::jpeg24, FullHd)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_QtReader, jpeg24, &Fixtures::jpeg24)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_NextPicture, jpeg24, &Fixtures::jpeg24)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_ZoomFromFitTo100, jpeg24, &Fixtures::jpeg24)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 BENCHMARK_CAPTURE(BM_BareLibjpegFull, jpeg12, &Fixtures::jpeg12)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_Loader, bmp12_full, &Fixtures::bmp12, {})->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_Loader, bmp12_fit, &Fixtures::bmp12, FullHd)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(BM_QtReader, bmp12, &Fixtures::bmp12)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK_CAPTURE(BM_NextPicture, bmp12, &Fixtures::bmp12)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace

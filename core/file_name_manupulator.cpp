@@ -1,5 +1,6 @@
 #include "core/file_name_manupulator.h"
 
+#include "libs/settings/text_codec.h"
 #include "platform/shell/file_attributes.h"
 
 #include <QFile>
@@ -59,7 +60,7 @@ bool FileNameManupulator::FileExists(const QString &path) const
         return false;
     // lstat, not stat: a dangling link is still an entry of its folder.
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(toNativeName(path).constData(), &st) == 0;
 }
 
 bool FileNameManupulator::SetFileAttribute(const QString &path, quint32 attributes) const

@@ -2,10 +2,19 @@
 
 #include "core/window_geometry.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
+#include <QWindow>
 
 namespace tervolo {
+namespace {
+
+constexpr int ExposeWait = 300; // ms
+constexpr int FrameTime = 16;   // ms
+
+} // namespace
 
 Form13::Form13(QWidget *parent) : QFrame(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -25,7 +34,35 @@ Form13::Form13(QWidget *parent) : QFrame(parent, Qt::Dialog | Qt::FramelessWindo
 void Form13::setProgress(int value)
 {
     m_progress->setValue(value);
-    m_progress->repaint();
+    // The load holds every event back, so the bar is drawn here; a load of a
+    // few dozen milliseconds would spend a good part of them drawing it
+    // eighteen times, where the eye takes in one drawing a frame.
+    if (!m_drawn.isValid() || m_drawn.elapsed() >= FrameTime) {
+        m_progress->repaint();
+        m_drawn.start();
+    }
+}
+
+void Form13::waitUntilDrawn()
+{
+    if (!windowHandle()->isExposed()) {
+        QEventLoop waiting;
+        m_waitingForExpose = &waiting;
+        // A window manager that never maps it must not hold up the start.
+        QTimer::singleShot(ExposeWait, &waiting, &QEventLoop::quit);
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+        m_waitingForExpose = nullptr;
+    }
+    repaint();
+}
+
+bool Form13::event(QEvent *event)
+{
+    const bool handled = QFrame::event(event);
+    // The expose paints the window at once; that drawing is on the screen.
+    if (m_waitingForExpose && event->type() == QEvent::Paint && windowHandle()->isExposed())
+        m_waitingForExpose->quit();
+    return handled;
 }
 
 } // namespace tervolo

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFrame>
 
+class QEventLoop;
 class QProgressBar;
 
 namespace tervolo {
@@ -15,9 +17,18 @@ public:
 
     QProgressBar *ProgressBar1() const { return m_progress; }
     void setProgress(int value);
+    // Waits, briefly and deaf to the user, until the window system has put
+    // the shown window on the screen, then draws it: the load that follows
+    // holds every event back, an expose among them.
+    void waitUntilDrawn();
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     QProgressBar *m_progress;
+    QEventLoop *m_waitingForExpose = nullptr;
+    QElapsedTimer m_drawn;
 };
 
 } // namespace tervolo

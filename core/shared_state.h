@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/startup_switches.h"
+#include "platform/picture/picture_read_ahead.h"
 
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 namespace tervolo {
 
@@ -11,6 +14,9 @@ namespace tervolo {
 // owns the one instance and hands it to each window that needs it.
 struct SharedState {
     QString commandLine; // the arguments joined by blanks
+    // The command line's picture, read ahead while the windows are built;
+    // the first load takes it or lets it go.
+    std::shared_ptr<PictureReadAhead> startPicture;
     StartupSwitches switches;
     QString WinDir;          // the program's private folder, without a trailing "/"
     double DisplayScale = 0; // the factor of the last drawing of the picture

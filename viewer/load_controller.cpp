@@ -3,6 +3,7 @@
 #include "core/file_name_manupulator.h"
 #include "core/shared_state.h"
 #include "libs/runtime/runtime_error.h"
+#include "libs/settings/text_codec.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/picture/picture_formats.h"
 #include "platform/picture/picture_loader.h"
@@ -17,8 +18,18 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace tervolo {
 namespace {
+
+// By the name's own bytes, so that a name outside UTF-8 is measured too; 0
+// for a file that cannot be measured.
+qint64 fileLength(const QString &path)
+{
+    struct stat st {};
+    return ::stat(toNativeName(path).constData(), &st) == 0 ? qint64(st.st_size) : 0;
+}
 
 // No load starts inside another: a modal question during a load would
 // otherwise let slide ticks and key presses start a second one.
@@ -42,10 +53,15 @@ LoadController::LoadController(Parts parts, ViewerDocument &document, SharedStat
 {
 }
 
-void LoadController::File1_Click()
+bool LoadController::clickLoads() const
 {
     const bool wanted = m_shared.KeepZoomOnce == 1 || m_parts.list.isVisibleTo(&m_parts.window);
-    if (!wanted || m_suppressListClick != 0)
+    return wanted && m_suppressListClick == 0;
+}
+
+void LoadController::File1_Click()
+{
+    if (!clickLoads())
         return;
     // A selection that moves while a load runs is shown once that load is done.
     if (m_loading)
@@ -79,18 +95,36 @@ void LoadController::guarded(const std::function<void()> &road)
 }
 
 // A container is decoded first (it may ask for its password), so that the
-// load time counts only the picture.
-void LoadController::readPicture(const QString &path)
+// load time counts only the picture. The command line's picture may be read
+// already, ahead or just before its list click.
+void LoadController::readPicture(const QString &path, const PictureRequest &request)
 {
     m_gif.stop();
+    std::shared_ptr<PictureReadAhead> ahead = std::exchange(m_shared.startPicture, nullptr);
+    if (ahead && (ahead->path() != path || m_document.KyvMode()))
+        ahead.reset();
+    std::optional<Picture> again;
+    if (m_justRead && m_justRead->path == path) {
+        again = std::move(m_justRead->picture);
+        // The time shown is the time the picture took to read.
+        m_carriedMilliseconds = m_justRead->milliseconds;
+    }
+    m_justRead.reset();
     std::optional<QByteArray> decoded;
-    if (m_document.KyvMode()) {
+    if (!ahead && !again && m_document.KyvMode()) {
         if (!m_decodeContainer)
             throw RuntimeError(ErrInvalidPicture);
         decoded = m_decodeContainer(path);
     }
     BeginLoadTiming();
-    m_document.setPicture(decoded ? LoadPictureFromBytes(*decoded) : LoadPicture(path));
+    // The picture on show goes first, so that two are never held at once.
+    m_document.setPicture(Picture());
+    if (ahead)
+        m_document.setPicture(ahead->take());
+    else if (again)
+        m_document.setPicture(*std::move(again));
+    else
+        m_document.setPicture(decoded ? LoadPictureFromBytes(*decoded, request) : LoadPicture(path, request));
     if (decoded)
         m_gif.StartGifAnimation(*decoded);
     else
@@ -106,7 +140,7 @@ void LoadController::listRoad()
     try {
         m_document.setCurrentFile(m_document.CurrentFolder() + list.FileName());
         const QString &file = m_document.CurrentFile();
-        readPicture(file);
+        readPicture(file, m_view.requestFor(m_shared.KeepZoomOnce == 0 ? 4 : m_document.ZoomLevel()));
         m_panels.showFileIcon(file);
         settleZoom();
         zoomSettled = true;
@@ -118,11 +152,16 @@ void LoadController::listRoad()
         m_commands.T_F1(true);
         closingBlock();
     } catch (const RuntimeError &error) {
-        listRoadFailed(error, zoomSettled);
+        showFailure(error);
+        if (!zoomSettled)
+            settleZoom();
+        closingBlock();
     }
 }
 
-void LoadController::listRoadFailed(const RuntimeError &error, bool zoomSettled)
+// What a failed load leaves: its reason in panel 6, no picture, and the
+// commands that the file still allows.
+void LoadController::showFailure(const RuntimeError &error)
 {
     clearFailedLoad(error.description());
     m_panels.clearSize();
@@ -133,9 +172,6 @@ void LoadController::listRoadFailed(const RuntimeError &error, bool zoomSettled)
         m_panels.showFileIcon(m_document.CurrentFile());
         m_commands.DisableViewCommands();
     }
-    if (!zoomSettled)
-        settleZoom();
-    closingBlock();
 }
 
 void LoadController::reloadRoad()
@@ -151,7 +187,7 @@ void LoadController::reloadRoad()
             m_commands.File_not_found();
         } else {
             m_panels.showFileIcon(file);
-            readPicture(file);
+            readPicture(file, m_view.requestFor(m_document.ZoomLevel()));
             m_view.clear();
             m_view.Select_sub();
             m_commands.setCopyAndPrint(true);
@@ -169,8 +205,9 @@ void LoadController::reloadRoad()
 
 void LoadController::openCommandLineFile(const QString &commandLine)
 {
+    // The system split the arguments already: the name stands as given, a
+    // quote in it is part of it.
     QString path = commandLine;
-    path.remove(QLatin1Char('"'));
     FileListBox &list = m_parts.list;
     const QString lastThree = path.right(3).toLower();
     if (isPictureExtension(lastThree)) {
@@ -179,6 +216,8 @@ void LoadController::openCommandLineFile(const QString &commandLine)
         m_document.setKyvMode(true);
         list.setPattern(QStringLiteral("*.kyv"));
     } else {
+        // The list shows the folder it shows without a file to open.
+        list.setPath(m_document.CurrentFolder());
         MsgBox(QStringLiteral("Could not open the document because TERVOLO can not recognize the file extention"),
                vbCritical, QStringLiteral("Error opening file"));
         return;
@@ -189,35 +228,44 @@ void LoadController::openCommandLineFile(const QString &commandLine)
     m_document.setCurrentFolder(FileNames.GetFilePath(path));
     list.setPath(m_document.CurrentFolder());
     const QString name = path.mid(m_document.CurrentFolder().size());
+    // A file the list shows is selected below, and its click shows it fitted.
+    const int index = list.findName(name);
+    const bool clicked = index >= 0 && clickLoads();
     try {
-        readPicture(path);
+        readPicture(path, m_view.requestFor(clicked ? 4 : 1));
         m_panels.showFileIcon(path);
     } catch (const RuntimeError &error) {
-        // The file stands selected as if it had been clicked, so its error
-        // stays in the status bar.
         m_document.setPicture(Picture());
         MsgBox(error.description(), vbCritical, QStringLiteral("Error on opening file"));
-        list.setListIndex(list.findName(name));
+        if (clicked)
+            list.setListIndex(index); // its click shows the error too
+        else
+            commandLineFileFailed(error, path, name);
         return;
     }
-    showOpenedFile(path, name);
+    showOpenedFile(path, name, index, clicked);
 }
 
 void LoadController::openFile(const QString &path)
 {
     {
+        // Read before anything changes: a failure is thrown to the command
+        // and the list keeps its folder.
         const LoadGuard guard(m_loading);
-        readPicture(path);
+        readPicture(path, m_view.requestFor(clickLoads() ? 4 : 1));
     }
     m_panels.showFileIcon(path);
     m_document.setCurrentFolder(FileNames.GetFilePath(path));
-    m_parts.list.setPath(m_document.CurrentFolder());
-    showOpenedFile(path, path.mid(m_document.CurrentFolder().size()));
+    FileListBox &list = m_parts.list;
+    list.setPath(m_document.CurrentFolder());
+    const QString name = path.mid(m_document.CurrentFolder().size());
+    const int index = list.findName(name);
+    showOpenedFile(path, name, index, index >= 0 && clickLoads());
 }
 
 // The first picture shows at 100%; the list then selects the file, whose
-// click loads it again (fitted) while the list is shown.
-void LoadController::showOpenedFile(const QString &path, const QString &name)
+// click shows it again, fitted, while the list is shown.
+void LoadController::showOpenedFile(const QString &path, const QString &name, int index, bool clicked)
 {
     FileListBox &list = m_parts.list;
     m_view.clear();
@@ -226,16 +274,37 @@ void LoadController::showOpenedFile(const QString &path, const QString &name)
         m_commands.firstPictureAtFullSize();
     }
     m_document.setCurrentFile(path);
-    m_view.Select_sub();
+    // The list's click draws the picture again, fitted, before the window is
+    // painted: at 100% it would be decoded whole for nothing.
+    m_view.Select_sub(clicked ? PictureView::Pixels::Skipped : PictureView::Pixels::Copied);
     m_document.setCaption(path);
-    list.setListIndex(list.findName(name));
-    m_document.setFileSizeKB(kilobytesOf(QFileInfo(path).size()));
+    if (index >= 0) {
+        // The click reads the same file: the picture read here serves it.
+        m_justRead = JustRead{path, m_document.picture(), m_loadMilliseconds};
+        list.setListIndex(index);
+        m_justRead.reset();
+    }
+    m_document.setFileSizeKB(kilobytesOf(fileLength(path)));
     m_panels.showSelection(list.ListIndex(), list.ListCount(), path, name);
     m_panels.showSize(m_document.FileSizeKB());
     m_commands.UpdateNavigationCommands(list.ListIndex(), list.ListCount());
     m_commands.enableFolderCommands();
     m_commands.setCopyAndPrint(true);
     m_commands.T_F1(true);
+}
+
+// A file the list does not show (gone, no regular file, a dangling link, a
+// dot file) gets no click to report it: its failure is shown here as the
+// click would show it.
+void LoadController::commandLineFileFailed(const RuntimeError &error, const QString &path, const QString &name)
+{
+    FileListBox &list = m_parts.list;
+    m_document.setCurrentFile(path);
+    showFailure(error);
+    m_commands.UpdateNavigationCommands(list.ListIndex(), list.ListCount());
+    m_commands.enableFolderCommands();
+    m_document.setCaption(path);
+    m_panels.showSelection(list.ListIndex(), list.ListCount(), path, name);
 }
 
 void LoadController::showEmptyFolder()
@@ -257,7 +326,8 @@ void LoadController::BeginLoadTiming()
 
 void LoadController::EndLoadTiming()
 {
-    m_loadSeconds = double(m_loadTiming.elapsed()) / 1000.0;
+    m_loadMilliseconds = m_loadTiming.elapsed() + std::exchange(m_carriedMilliseconds, 0);
+    m_loadSeconds = double(m_loadMilliseconds) / 1000.0;
     m_panels.showLoadTime(m_loadSeconds);
 }
 
@@ -270,7 +340,7 @@ void LoadController::settleZoom()
 
 void LoadController::showFileSize(const QString &path)
 {
-    m_document.setFileSizeKB(kilobytesOf(QFileInfo(path).size()));
+    m_document.setFileSizeKB(kilobytesOf(fileLength(path)));
     m_panels.showSize(m_document.FileSizeKB());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/picture/picture_loader.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
@@ -69,15 +71,17 @@ public:
     int loadCount() const { return m_loadCount; }
 
 private:
+    bool clickLoads() const;
     void guarded(const std::function<void()> &road);
     void listRoad();
-    void listRoadFailed(const RuntimeError &error, bool zoomSettled);
+    void showFailure(const RuntimeError &error);
     void reloadRoad();
-    void readPicture(const QString &path);
+    void commandLineFileFailed(const RuntimeError &error, const QString &path, const QString &name);
+    void readPicture(const QString &path, const PictureRequest &request);
     void BeginLoadTiming();
     void EndLoadTiming();
     void settleZoom();
-    void showOpenedFile(const QString &path, const QString &name);
+    void showOpenedFile(const QString &path, const QString &name, int index, bool clicked);
     void showFileSize(const QString &path);
     void clearFailedLoad(const QString &description);
     void closingBlock();
@@ -90,7 +94,17 @@ private:
     CommandState &m_commands;
     GifPlayback &m_gif;
     ContainerDecoder m_decodeContainer;
+    // The command line's picture, kept for the list click that follows it,
+    // with the milliseconds its reading took.
+    struct JustRead {
+        QString path;
+        Picture picture;
+        qint64 milliseconds = 0;
+    };
+    std::optional<JustRead> m_justRead;
+    qint64 m_carriedMilliseconds = 0;
     QElapsedTimer m_loadTiming;
+    qint64 m_loadMilliseconds = 0;
     double m_loadSeconds = 0;
     qint16 m_suppressListClick = 0;
     bool m_loading = false;

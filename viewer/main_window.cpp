@@ -35,10 +35,9 @@
 namespace tervolo {
 namespace {
 
-constexpr int ListTop = 28;             // the list starts below the toolbar
-constexpr int ListWidth = 129;          // 1935 twips
-constexpr int BackdropWidth = 145;      // 2175 twips: reaches past the right edge
-const QSize DesignClientSize(721, 524); // 10815 x 7860 twips
+constexpr int ListTop = 28;        // the list starts below the toolbar
+constexpr int ListWidth = 129;     // 1935 twips
+constexpr int BackdropWidth = 145; // 2175 twips: reaches past the right edge
 
 } // namespace
 
@@ -168,12 +167,13 @@ void Form1::load()
     progress(17);
     progress(18);
     // The list starts on the stored folder, so that the list and the paths
-    // built from it agree from the first click on.
-    if (!CurrentFolder().isEmpty() && QDir(CurrentFolder()).exists())
-        m_file1->setPath(CurrentFolder());
-    else
+    // built from it agree from the first click on; a file on the command line
+    // names the folder to list instead, and reading this one would be wasted.
+    if (CurrentFolder().isEmpty() || !QDir(CurrentFolder()).exists())
         m_document->setCurrentFolder(QDir::currentPath() + QLatin1Char('/'));
     m_file1->setPattern(picturePattern());
+    if (m_shared.commandLine.isEmpty())
+        m_file1->setPath(CurrentFolder());
     layoutControls();
 }
 
@@ -182,11 +182,7 @@ void Form1::applyStoredSettings()
     const WindowSettings s = parseWindowSettings(readStoredWindowTexts([this](int step) { progress(step); }));
     // Sizes are stored without the window system's frame, positions at its
     // corner; a size larger than the screen's work area is cut to it.
-    QSize size = this->size();
-    if (s.width)
-        size.setWidth(int(wholeNumber(twipsToPixels(*s.width))));
-    if (s.height)
-        size.setHeight(int(wholeNumber(twipsToPixels(*s.height))));
+    QSize size = storedClientSize(s);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size());
     resize(size);

@@ -5,6 +5,7 @@
 #include "core/dialog_routines.h"
 #include "core/shared_state.h"
 #include "libs/runtime/numbers.h"
+#include "libs/settings/text_codec.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/key_codes.h"
 #include "viewer/command_set.h"
@@ -76,7 +77,7 @@ void Form1::showCaption(const QString &path)
 {
     // "[*]" would be taken for the window system's modified mark; doubled it
     // shows as written.
-    QString shown = path;
+    QString shown = displayedName(path);
     shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(shown);
 }

@@ -16,19 +16,32 @@
 
 namespace tervolo {
 
-void PictureView::Select_sub()
+void PictureView::Select_sub(Pixels pixels)
 {
     m_parts.frame.setVisible(false);
-    const ViewGeometry view{QSizeF(m_parts.surface.size()), double(m_parts.list.width()),
-                            double(m_parts.toolbar.height()), double(m_parts.statusBar.height())};
-    if (const auto placement = placePicture(m_document.ZoomLevel(), QSizeF(m_document.picture().size()), view))
-        applyPlacement(*placement);
+    if (const auto placement = placePicture(m_document.ZoomLevel(), QSizeF(m_document.picture().size()), geometry()))
+        applyPlacement(*placement, pixels);
     m_parts.frame.setVisible(true);
 }
 
-void PictureView::applyPlacement(const Placement &placement)
+ViewGeometry PictureView::geometry() const
 {
-    drawAt(QRectF(placement.whole));
+    return ViewGeometry{QSizeF(m_parts.surface.size()), double(m_parts.list.width()), double(m_parts.toolbar.height()),
+                        double(m_parts.statusBar.height())};
+}
+
+PictureRequest PictureView::requestFor(int zoomLevel) const
+{
+    const QSizeF area = fitArea(geometry());
+    if (zoomLevel != 4 || area.width() <= 0 || area.height() <= 0)
+        return {};
+    return PictureRequest{int(area.width()), int(area.height())};
+}
+
+void PictureView::applyPlacement(const Placement &placement, Pixels pixels)
+{
+    if (pixels == Pixels::Copied)
+        drawAt(QRectF(placement.whole));
     m_shared.DisplayScale = placement.displayScale;
     m_parts.frame.setFrameRect(placement.frame);
     // Every drawing names its level, also when a failed load before it
@@ -40,9 +53,13 @@ void PictureView::applyPlacement(const Placement &placement)
     m_commands.zoomLevelDrawn(m_document.ZoomLevel());
 }
 
+// A picture decoded for the fit has fewer pixels than a zoom level or a
+// larger window draws: those are decoded now, once.
 void PictureView::drawAt(const QRectF &target)
 {
-    if (drawPictureOnto(m_parts.surface.canvas(), m_document.picture(), target))
+    const Picture &picture = m_document.picture();
+    picture.pixelsFor(target.size());
+    if (drawPictureOnto(m_parts.surface.canvas(), picture, target))
         m_parts.surface.drawn();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/picture/picture_loader.h"
+
 #include <QRectF>
 
 class QToolBar;
@@ -15,6 +17,7 @@ class StatusPanels;
 class ViewerDocument;
 struct Placement;
 struct SharedState;
+struct ViewGeometry;
 
 // Draws the document's picture on the window's surface at its zoom level,
 // with the frame around it, the zoom panel, the display scale and the zoom
@@ -35,8 +38,19 @@ public:
     {
     }
 
+    enum class Pixels {
+        Copied,
+        // For a drawing that another replaces before the window is painted:
+        // every value, panel and command as the drawing leaves them, no
+        // pixel decoded or copied for nothing.
+        Skipped,
+    };
     // Draws at the zoom level; at level 0 only the frame shows where it was.
-    void Select_sub();
+    void Select_sub(Pixels pixels = Pixels::Copied);
+    // What a load asks of the loader for a picture to be drawn at `zoomLevel`:
+    // at the fit level the box it is fitted into, so that no more pixels are
+    // decoded than are drawn; every pixel at the other levels.
+    PictureRequest requestFor(int zoomLevel) const;
     // Draws at a fixed level with the corner at (left, top), changing nothing else.
     void RedrawPictureAt(int left, int top);
     // Clears the surface.
@@ -47,7 +61,8 @@ public:
     int GetViewWidth() const;
 
 private:
-    void applyPlacement(const Placement &placement);
+    ViewGeometry geometry() const;
+    void applyPlacement(const Placement &placement, Pixels pixels);
     void drawAt(const QRectF &target);
 
     Parts m_parts;

@@ -28,8 +28,9 @@ Placement fit(const QSizeF &pic, const ViewGeometry &view)
 {
     const double SW = view.surface.width();
     const double SH = view.surface.height();
-    const double usableHeight = SH - view.toolbarHeight - view.statusBarHeight - 20;
-    const double usableWidth = SW - view.listWidth - 50;
+    const QSizeF usable = fitArea(view);
+    const double usableHeight = usable.height();
+    const double usableWidth = usable.width();
     const bool room = usableHeight > 0 && usableWidth > 0;
     const double heightRatio = room ? pic.height() / usableHeight : 0;
     const double widthRatio = room ? pic.width() / usableWidth : 0;
@@ -50,6 +51,12 @@ Placement fit(const QSizeF &pic, const ViewGeometry &view)
 }
 
 } // namespace
+
+QSizeF fitArea(const ViewGeometry &view)
+{
+    return QSizeF(view.surface.width() - view.listWidth - 50,
+                  view.surface.height() - view.toolbarHeight - view.statusBarHeight - 20);
+}
 
 double levelScale(int zoomLevel)
 {

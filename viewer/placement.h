@@ -29,6 +29,10 @@ struct ViewGeometry {
     double statusBarHeight = 0; // SB
 };
 
+// The space the fit level fits the picture into: left of the list, between
+// the bars, less the margins. Not positive in a tiny or minimised window.
+QSizeF fitArea(const ViewGeometry &view);
+
 // nullopt for level 0 and any level outside 1..6: nothing is drawn.
 std::optional<Placement> placePicture(int zoomLevel, const QSizeF &picture, const ViewGeometry &view);
 

@@ -1,6 +1,7 @@
 #include "viewer/status_panels.h"
 
 #include "core/shell_routines.h"
+#include "libs/settings/text_codec.h"
 #include "viewer/status_bar.h"
 #include "viewer/status_texts.h"
 
@@ -12,7 +13,7 @@ void StatusPanels::showSelection(int listIndex, int listCount, const QString &ex
 {
     m_bar.setPanelText(1, positionPanelText(listIndex, listCount));
     m_bar.setPanelText(2, extensionPanelText(extensionOf));
-    m_bar.setPanelText(3, name);
+    m_bar.setPanelText(3, displayedName(name));
 }
 
 void StatusPanels::showFileIcon(const QString &path)

@@ -80,4 +80,14 @@ std::vector<std::pair<QString, QString>> windowSettingsToStore(double width, dou
     };
 }
 
+QSize storedClientSize(const WindowSettings &settings)
+{
+    QSize size = DesignClientSize;
+    if (settings.width)
+        size.setWidth(int(wholeNumber(twipsToPixels(*settings.width))));
+    if (settings.height)
+        size.setHeight(int(wholeNumber(twipsToPixels(*settings.height))));
+    return size;
+}
+
 } // namespace tervolo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -26,6 +27,12 @@ struct WindowSettings {
 };
 
 WindowSettings parseWindowSettings(const StoredWindowTexts &texts);
+
+// The main window's client area as designed: 10815 x 7860 twips.
+inline constexpr QSize DesignClientSize(721, 524);
+// The client size that the stored width and height give, in pixels; the
+// design's where they say nothing.
+QSize storedClientSize(const WindowSettings &settings);
 
 // Keeps a window's corner on the screen: a left (top) that is negative or
 // beyond three quarters of the work area's right (bottom) coordinate becomes 0.

@@ -34,6 +34,14 @@ StoredWindowTexts readStoredWindowTexts(const std::function<void(int step)> &ste
     return texts;
 }
 
+QSize expectedClientSize()
+{
+    StoredWindowTexts texts;
+    texts.width = OpenKeyGetString(registry::HKEY_LOCAL_MACHINE, SettingsKey, QStringLiteral("Window Width"));
+    texts.height = OpenKeyGetString(registry::HKEY_LOCAL_MACHINE, SettingsKey, QStringLiteral("Window Height"));
+    return storedClientSize(parseWindowSettings(texts));
+}
+
 void storeWindowSettings(const std::vector<std::pair<QString, QString>> &values)
 {
     using namespace registry;

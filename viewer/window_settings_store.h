@@ -12,6 +12,9 @@ namespace tervolo {
 // The seven texts, read in their order; `step` hears the load's progress
 // (8 to 13) after each read but the last.
 StoredWindowTexts readStoredWindowTexts(const std::function<void(int step)> &step);
+// The client size that the window's load will give it (before the screen
+// bounds it), read without creating the key: known before any window is.
+QSize expectedClientSize();
 // Writes the values in the order given; nothing when the key cannot be opened.
 void storeWindowSettings(const std::vector<std::pair<QString, QString>> &values);
 

@@ -25,6 +25,48 @@ char encodeOne(char16_t c)
     return '?';
 }
 
+constexpr char16_t ForeignByteBase = 0xDC00;
+
+// A low surrogate after a high one is half of a character, not a byte.
+bool foreignByteAt(const QString &name, qsizetype i)
+{
+    const char16_t c = name.at(i).unicode();
+    return c >= 0xDC80 && c <= 0xDCFF && !(i > 0 && name.at(i - 1).isHighSurrogate());
+}
+
+// The length of the valid UTF-8 sequence at `at` (1 to 4), or 0 when the
+// bytes there start none: overlong forms, surrogates and values past U+10FFFF
+// are no valid UTF-8.
+qsizetype validSequence(QByteArrayView bytes, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[at + i]); };
+    const unsigned char first = byte(0);
+    if (first < 0x80)
+        return 1;
+    qsizetype length = 0;
+    unsigned char low = 0x80, high = 0xBF; // range of the second byte
+    if (first >= 0xC2 && first <= 0xDF) {
+        length = 2;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3;
+        low = first == 0xE0 ? 0xA0 : 0x80;
+        high = first == 0xED ? 0x9F : 0xBF;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4;
+        low = first == 0xF0 ? 0x90 : 0x80;
+        high = first == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size() || byte(1) < low || byte(1) > high)
+        return 0;
+    for (qsizetype i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
 } // namespace
 
 QString fromWindows1252(const QByteArray &bytes)
@@ -61,6 +103,64 @@ QString fromUtf8OrWindows1252(QByteArrayView bytes)
     if (auto text = fromStrictUtf8(bytes))
         return *std::move(text);
     return fromWindows1252(bytes.toByteArray());
+}
+
+QString fromNativeName(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return text;
+    text.clear();
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype length = validSequence(bytes, at);
+        if (length == 0) {
+            text.append(QChar(char16_t(ForeignByteBase + static_cast<unsigned char>(bytes[at]))));
+            ++at;
+        } else {
+            text.append(QString::fromUtf8(bytes.sliced(at, length)));
+            at += length;
+        }
+    }
+    return text;
+}
+
+QByteArray toNativeName(const QString &name)
+{
+    if (!hasForeignBytes(name))
+        return name.toUtf8();
+    QByteArray bytes;
+    qsizetype plainFrom = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (!foreignByteAt(name, i))
+            continue;
+        bytes.append(QStringView(name).sliced(plainFrom, i - plainFrom).toUtf8());
+        bytes.append(char(name.at(i).unicode() - ForeignByteBase));
+        plainFrom = i + 1;
+    }
+    bytes.append(QStringView(name).sliced(plainFrom).toUtf8());
+    return bytes;
+}
+
+bool hasForeignBytes(const QString &name)
+{
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (foreignByteAt(name, i))
+            return true;
+    }
+    return false;
+}
+
+QString displayedName(const QString &name)
+{
+    if (!hasForeignBytes(name))
+        return name;
+    QString shown = name;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (foreignByteAt(name, i))
+            shown[i] = QChar::ReplacementCharacter;
+    }
+    return shown;
 }
 
 } // namespace tervolo

@@ -22,4 +22,16 @@ std::optional<QString> fromStrictUtf8(QByteArrayView bytes);
 // UTF-8 were stored before that, as Windows-1252.
 QString fromUtf8OrWindows1252(QByteArrayView bytes);
 
+// File names are bytes to the system, most of them UTF-8. A name that is
+// valid UTF-8 is its text; in one that is not, each byte outside valid UTF-8
+// becomes one of U+DC80 to U+DCFF, which no decoded text holds, so that every
+// name has a text of its own and gives its bytes back.
+QString fromNativeName(QByteArrayView bytes);
+QByteArray toNativeName(const QString &name);
+// True when a name holds such a byte: Qt's file functions, which take UTF-8,
+// cannot reach that file.
+bool hasForeignBytes(const QString &name);
+// The name as it is shown: each foreign byte as U+FFFD.
+QString displayedName(const QString &name);
+
 } // namespace tervolo

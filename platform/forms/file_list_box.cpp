@@ -1,26 +1,110 @@
 #include "platform/forms/file_list_box.h"
 
+#include "libs/settings/text_codec.h"
+
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace tervolo {
 
+namespace {
+
+// One of the ";"-separated patterns. "*.ext", the common kind, is a plain
+// test of the name's end; others go through a wildcard expression.
+class NamePattern {
+public:
+    explicit NamePattern(const QString &pattern)
+    {
+        // The runtime's "*.*" also matches names without a dot.
+        if (pattern == QStringLiteral("*") || pattern == QStringLiteral("*.*")) {
+            m_all = true;
+        } else if (pattern.startsWith(QLatin1Char('*')) && !hasWildcards(pattern.mid(1))) {
+            m_suffix = pattern.mid(1);
+        } else {
+            m_expression = QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                              QRegularExpression::CaseInsensitiveOption);
+        }
+    }
+
+    bool matches(const QString &name) const
+    {
+        if (m_all)
+            return true;
+        if (m_expression.pattern().isEmpty())
+            return name.endsWith(m_suffix, Qt::CaseInsensitive);
+        return m_expression.match(name).hasMatch();
+    }
+
+private:
+    static bool hasWildcards(const QString &text)
+    {
+        return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('['));
+    }
+
+    bool m_all = false;
+    QString m_suffix;
+    QRegularExpression m_expression;
+};
+
+std::vector<NamePattern> namePatterns(const QString &pattern)
+{
+    std::vector<NamePattern> patterns;
+    for (const QString &part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty())
+            patterns.emplace_back(trimmed);
+    }
+    if (patterns.empty())
+        patterns.emplace_back(QStringLiteral("*"));
+    return patterns;
+}
+
+// Regular files and links to them; the entry's type saves a look at most.
+bool isListedFile(DIR *dir, const dirent &entry)
+{
+    if (entry.d_type == DT_REG)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat st {};
+    return ::fstatat(::dirfd(dir), entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+// Read with the system's own calls: Qt's folder listing leaves out every name
+// that is no valid UTF-8, and such a file would silently be missing.
 QStringList readFolderEntries(const QString &folder, const QString &pattern)
 {
     if (folder.isEmpty())
         return {};
-    QStringList filters = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    for (QString &filter : filters)
-        filter = filter.trimmed();
-    // The runtime's "*.*" also matches names without a dot.
-    if (filters.isEmpty() || filters.contains(QStringLiteral("*.*")))
-        filters = QStringList{QStringLiteral("*")};
-    QDir dir(folder);
-    dir.setNameFilters(filters);
-    dir.setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    return dir.entryList();
+    DIR *dir = ::opendir(toNativeName(folder).constData());
+    if (!dir)
+        return {};
+    const std::vector<NamePattern> patterns = namePatterns(pattern);
+    // Sorted once, by a folded key made once per name.
+    std::vector<std::pair<QString, QString>> found;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.' || !isListedFile(dir, *entry))
+            continue;
+        QString name = fromNativeName(QByteArrayView(entry->d_name));
+        if (std::any_of(patterns.begin(), patterns.end(), [&](const NamePattern &p) { return p.matches(name); }))
+            found.emplace_back(name.toCaseFolded(), std::move(name));
+    }
+    ::closedir(dir);
+    std::sort(found.begin(), found.end());
+    QStringList names;
+    names.reserve(qsizetype(found.size()));
+    for (auto &[key, name] : found)
+        names.append(std::move(name));
+    return names;
 }
 
 int indexOfName(const QStringList &names, const QString &name)
@@ -43,18 +127,19 @@ FileListBox::FileListBox(QWidget *parent, bool extendedSelection) : QListWidget(
     setUniformItemSizes(true);
     setMouseTracking(true);
     m_path = QDir::currentPath();
-    reload();
 }
 
 void FileListBox::setPath(const QString &folder)
 {
     m_path = folder;
+    m_pathGiven = true;
     reload();
 }
 
 void FileListBox::setPattern(const QString &pattern)
 {
     m_pattern = pattern;
+    m_patternGiven = true;
     reload();
 }
 
@@ -62,10 +147,17 @@ void FileListBox::Refresh() { reload(); }
 
 void FileListBox::reload()
 {
+    if (!m_pathGiven || !m_patternGiven)
+        return;
+    ++m_readCount;
     m_entries = readFolderEntries(m_path, m_pattern);
     m_listIndex = -1;
     clear();
-    addItems(m_entries);
+    QStringList shown;
+    shown.reserve(m_entries.size());
+    for (const QString &name : std::as_const(m_entries))
+        shown.append(displayedName(name));
+    addItems(shown);
 }
 
 void FileListBox::setListIndex(int index)

@@ -5,18 +5,22 @@
 
 namespace tervolo {
 
-// Reads a folder's file names: the names matching one of the ";"-separated
-// patterns without regard to case ("" or "*.*" lists every file), dot files
-// left out, sorted by name without regard to case.
+// Reads a folder's file names: the regular files (links to them too) whose
+// names match one of the ";"-separated patterns without regard to case (""
+// or "*.*" lists every file), dot files left out, sorted by name without
+// regard to case. A name that is no valid UTF-8 is listed all the same, in
+// the text that fromNativeName gives it.
 QStringList readFolderEntries(const QString &folder, const QString &pattern);
 // The entry named exactly so, else one whose name differs only in case; -1
 // for none (also for "").
 int indexOfName(const QStringList &names, const QString &name);
 
 // The forms runtime's file list box: the files of one folder that match a
-// pattern. Assigning ListIndex raises Click exactly once for an index of 0 or
-// more (also when it does not change) and never for -1, as the viewer's
-// loading roads expect.
+// pattern. The folder is read once both its path and its pattern are given,
+// and again whenever either changes: a folder of many thousand files is read
+// only when it is the one to show. Assigning ListIndex raises Click exactly
+// once for an index of 0 or more (also when it does not change) and never for
+// -1, as the viewer's loading roads expect.
 //
 // With extended multiple selection (MultiSelect 2) a click selects one entry,
 // Ctrl+click adds or removes one, Shift+click and a drag select a run;
@@ -26,13 +30,17 @@ class FileListBox : public QListWidget {
 public:
     explicit FileListBox(QWidget *parent = nullptr, bool extendedSelection = false);
 
+    // The working folder until a path is given.
     QString Path() const { return m_path; }
     // Changes the folder and reads it; the selection is cleared.
     void setPath(const QString &folder);
+    // "" until a pattern is given.
     QString Pattern() const { return m_pattern; }
     void setPattern(const QString &pattern);
     // Reads the folder again with the same pattern; the selection is cleared.
     void Refresh();
+    // How many times the folder has been read; tests count needless reads.
+    int readCount() const { return m_readCount; }
 
     int ListIndex() const { return m_listIndex; }
     void setListIndex(int index);
@@ -73,9 +81,12 @@ private:
 
     QString m_path;
     QString m_pattern;
+    bool m_pathGiven = false;
+    bool m_patternGiven = false;
     QStringList m_entries;
     int m_listIndex = -1;
     bool m_extended;
+    int m_readCount = 0;
 };
 
 } // namespace tervolo

@@ -4,27 +4,84 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace tervolo {
+namespace {
 
-Picture::Picture(QImage raster) : m_raster(std::move(raster)), m_naturalSize(m_raster.size()) {}
+const QImage NoPixels;
 
-Picture::Picture(QImage raster, QSize naturalSize)
-    : m_raster(std::move(raster)), m_naturalSize(naturalSize.isEmpty() ? m_raster.size() : naturalSize)
+// Decoded sizes are whole pixels and the drawn ones computed: within one
+// pixel the decoded raster counts as covering.
+bool covers(const QSize &pixels, const QSizeF &drawn)
 {
+    return pixels.width() + 1 >= drawn.width() && pixels.height() + 1 >= drawn.height();
+}
+
+} // namespace
+
+Picture::Picture(QImage raster) : Picture(std::move(raster), QSize()) {}
+
+Picture::Picture(QImage raster, QSize naturalSize, Redecode redecode)
+{
+    if (raster.isNull())
+        return;
+    const QSize natural = naturalSize.isEmpty() ? raster.size() : naturalSize;
+    // A picture that has all its pixels never needs its source again.
+    if (raster.size() == natural)
+        redecode = {};
+    m_pixels = std::make_shared<Pixels>(Pixels{std::move(raster), natural, std::move(redecode)});
 }
 
 Picture::Picture(std::shared_ptr<const Metafile> metafile) : m_metafile(std::move(metafile)) {}
 
-bool Picture::isEmpty() const { return !m_metafile && m_raster.isNull(); }
+bool Picture::isEmpty() const { return !m_metafile && !m_pixels; }
 
-QSize Picture::size() const { return m_metafile ? m_metafile->naturalSize() : m_naturalSize; }
+QSize Picture::size() const
+{
+    if (m_metafile)
+        return m_metafile->naturalSize();
+    return m_pixels ? m_pixels->naturalSize : QSize(0, 0);
+}
+
+const QImage &Picture::raster() const { return m_pixels ? m_pixels->raster : NoPixels; }
+
+bool Picture::isReduced() const { return m_pixels && m_pixels->raster.size() != m_pixels->naturalSize; }
+
+bool Picture::pixelsFor(const QSizeF &drawn) const
+{
+    if (!isReduced() || covers(m_pixels->raster.size(), drawn))
+        return true;
+    // Drawn no larger than the picture, a reduction may still do.
+    const bool fewer = covers(m_pixels->naturalSize, drawn);
+    return decodeMore(fewer ? QSize(int(std::ceil(drawn.width())), int(std::ceil(drawn.height()))) : QSize())
+        && covers(m_pixels->raster.size(), drawn);
+}
+
+bool Picture::decodeMore(QSize box) const
+{
+    if (!m_pixels->redecode)
+        return false;
+    const QSize natural = m_pixels->naturalSize;
+    QImage more = m_pixels->redecode(box);
+    if (more.isNull() || more.width() <= m_pixels->raster.width() || more.width() > natural.width()
+        || more.height() > natural.height())
+        return false;
+    // The fewer pixels go as the new ones come; the source is needed no
+    // more once every pixel is here.
+    m_pixels->raster = std::move(more);
+    if (m_pixels->raster.size() == natural)
+        m_pixels->redecode = {};
+    return true;
+}
 
 void Picture::draw(QPainter &painter, const QRectF &target, const QRectF &source) const
 {
-    if (!m_raster.isNull()) {
-        const double sx = double(m_raster.width()) / m_naturalSize.width();
-        const double sy = double(m_raster.height()) / m_naturalSize.height();
-        painter.drawImage(target, m_raster,
+    if (m_pixels) {
+        const QImage &raster = m_pixels->raster;
+        const double sx = double(raster.width()) / m_pixels->naturalSize.width();
+        const double sy = double(raster.height()) / m_pixels->naturalSize.height();
+        painter.drawImage(target, raster,
                           QRectF(source.x() * sx, source.y() * sy, source.width() * sx, source.height() * sy));
         return;
     }
@@ -53,8 +110,11 @@ void Picture::draw(QPainter &painter, const QRectF &target) const
 
 QImage Picture::toImage() const
 {
-    if (!m_metafile)
-        return m_raster;
+    if (!m_metafile) {
+        if (isReduced())
+            decodeMore(QSize());
+        return raster();
+    }
     QImage image(m_metafile->naturalSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

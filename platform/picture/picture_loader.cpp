@@ -5,6 +5,7 @@
 #include "libs/imaging/jpeg_header.h"
 #include "libs/metafile/metafile.h"
 #include "libs/runtime/runtime_error.h"
+#include "libs/settings/text_codec.h"
 #include "platform/picture/picture_header.h"
 
 #include <QBuffer>
@@ -31,12 +32,27 @@ bool isShownFormat(const QByteArray &format)
 
 // No picture the loader accepts needs more bytes than its pixels take
 // uncompressed; a larger file is refused before it is read.
-constexpr qint64 MaxPictureFileBytes = MaxPicturePixels * 4 + 64 * 1024 * 1024;
+constexpr qint64 MaxPictureFileBytes = MaxPicturePixels * 4 + 64LL * 1024 * 1024;
+
+// What tells a file's contents apart from what it held when a picture was
+// read from it, for decoding it again later.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    bool operator==(const FileIdentity &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
 
 // Opens a regular file for reading, refusing what no picture can be.
-void openPictureFile(const QString &path, QFile &file)
+FileIdentity openPictureFile(const QString &path, QFile &file)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = toNativeName(path);
     // Non-blocking, so that a pipe named like a picture cannot hang the open.
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -54,6 +70,7 @@ void openPictureFile(const QString &path, QFile &file)
         ::close(fd);
         throw RuntimeError(ErrPathFileAccess);
     }
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
 QByteArray readWholeFile(QFile &file)
@@ -95,9 +112,7 @@ QImage decodeRaster(const QByteArray &bytes)
     const QSize declared = fromHeader.isValid() ? fromHeader : reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels)
         throw RuntimeError(ErrOutOfMemory);
-    // The allocation limit backs up the check above for readers that cannot
-    // tell the size in advance (MB, 4 bytes a pixel, some room for rows).
-    reader.setAllocationLimit(int(MaxPicturePixels * 4 / (1024 * 1024)) + 64);
+    limitPictureReaders();
     QImage image = reader.read();
     if (image.isNull())
         throw RuntimeError(ErrInvalidPicture);
@@ -120,8 +135,10 @@ void throwUnlessDecoded(imaging::DecodeStatus status)
 }
 
 // `owned` holds the same bytes as `view` when the caller has them in an array
-// already; roads that keep the bytes get a copy otherwise.
-Picture decodePicture(QByteArrayView view, const QByteArray *owned, const PictureRequest &request)
+// already; roads that keep the bytes get a copy otherwise. A picture decoded
+// reduced gets `redecode` for the pixels it lacks.
+Picture decodePicture(QByteArrayView view, const QByteArray *owned, const PictureRequest &request,
+                      const Picture::Redecode &redecode)
 {
     if (view.isEmpty())
         throw RuntimeError(ErrInvalidPicture);
@@ -138,11 +155,11 @@ Picture decodePicture(QByteArrayView view, const QByteArray *owned, const Pictur
     if (imaging::looksLikeJpeg(view)) {
         imaging::Decoded jpeg = imaging::decodeJpeg(view, wanted);
         throwUnlessDecoded(jpeg.status);
-        return Picture(std::move(jpeg.image), jpeg.naturalSize);
+        return Picture(std::move(jpeg.image), jpeg.naturalSize, redecode);
     }
     imaging::Decoded bmp = imaging::decodeBmp(view, wanted);
     if (bmp.status == imaging::DecodeStatus::Ok)
-        return Picture(std::move(bmp.image), bmp.naturalSize);
+        return Picture(std::move(bmp.image), bmp.naturalSize, redecode);
     // Other bitmaps, and those whose rows run past the end of the file (shown
     // as far as they go, as they always were), take the general road.
     if (bmp.status == imaging::DecodeStatus::TooLarge || bmp.status == imaging::DecodeStatus::OutOfMemory)
@@ -150,11 +167,67 @@ Picture decodePicture(QByteArrayView view, const QByteArray *owned, const Pictur
     return Picture(decodeRaster(ownedBytes()));
 }
 
+// The pixels of a later, larger decode; a null image for any failure, so
+// the picture keeps the pixels it has.
+QImage pixelsOf(const std::function<Picture()> &load)
+{
+    try {
+        return load().raster();
+    } catch (const RuntimeError &) {
+        return {};
+    } catch (const std::bad_alloc &) {
+        return {};
+    }
+}
+
+Picture loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected);
+
+// A file is read again only while it holds what it held: a picture the user
+// replaced meanwhile is not mixed into the one on show.
+Picture::Redecode fileRedecode(const QString &path, const FileIdentity &identity)
+{
+    return [=](QSize box) {
+        return pixelsOf([&] { return loadFile(path, PictureRequest{box.width(), box.height()}, &identity); });
+    };
+}
+
+Picture loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected)
+{
+    QFile file;
+    const FileIdentity identity = openPictureFile(path, file);
+    if (expected && !(identity == *expected))
+        throw RuntimeError(ErrPathFileAccess);
+    const Picture::Redecode redecode = fileRedecode(path, identity);
+    // The decoders read a mapped file in place; every road copies the pixels
+    // out before the mapping goes with `file`.
+    const qint64 size = file.size();
+    if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr)
+        return decodePicture(QByteArrayView(mapped, size), nullptr, request, redecode);
+    const QByteArray bytes = readWholeFile(file);
+    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode);
+}
+
 } // namespace
+
+void limitPictureReaders()
+{
+    // The allocation limit backs up the size check for readers that cannot
+    // tell the size in advance (MB, 4 bytes a pixel, some room for rows).
+    static const bool limited = [] {
+        QImageReader::setAllocationLimit(int(MaxPicturePixels * 4 / (1024LL * 1024)) + 64);
+        return true;
+    }();
+    Q_UNUSED(limited);
+}
 
 Picture LoadPictureFromBytes(const QByteArray &bytes, const PictureRequest &request)
 try {
-    return decodePicture(QByteArrayView(bytes), &bytes, request);
+    // Bytes from memory (a container's picture) are kept for as long as the
+    // picture may need more pixels from them.
+    const Picture::Redecode redecode = [bytes](QSize box) {
+        return pixelsOf([&] { return LoadPictureFromBytes(bytes, PictureRequest{box.width(), box.height()}); });
+    };
+    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode);
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }
@@ -163,15 +236,7 @@ Picture LoadPicture(const QString &path, const PictureRequest &request)
 try {
     if (path.isEmpty())
         return Picture();
-    QFile file;
-    openPictureFile(path, file);
-    // The decoders read a mapped file in place; every road copies the pixels
-    // out before the mapping goes with `file`.
-    const qint64 size = file.size();
-    if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr)
-        return decodePicture(QByteArrayView(mapped, size), nullptr, request);
-    const QByteArray bytes = readWholeFile(file);
-    return decodePicture(QByteArrayView(bytes), &bytes, request);
+    return loadFile(path, request, nullptr);
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }

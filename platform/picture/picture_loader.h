@@ -18,9 +18,10 @@ inline constexpr qint64 MaxPicturePixels = 128LL * 1024 * 1024;
 // 1/4 or 1/8 of its size, an uncompressed BMP averaged down by a whole
 // factor; never fewer than the picture fitted into the box. The picture's
 // size() is its natural size all the same, so placement and zoom arithmetic
-// see no difference; Picture::isReduced() tells that a zoom past the fit, a
-// print or a copy needs the picture loaded again without a box. Other kinds
-// of picture always come whole. A box of 0 x 0 asks for every pixel.
+// see no difference; a zoom past the fit, a print or a copy gets the pixels
+// it needs from Picture::pixelsFor() and Picture::toImage(), which read the
+// file again (as long as it is unchanged) or the bytes kept for it. Other
+// kinds of picture always come whole. A box of 0 x 0 asks for every pixel.
 struct PictureRequest {
     int maxWidth = 0;
     int maxHeight = 0;
@@ -34,6 +35,11 @@ struct PictureRequest {
 // among them: a JPEG that would take far more work than its size needs),
 // 7 too large. An empty path gives the empty picture.
 Picture LoadPicture(const QString &path, const PictureRequest &request = {});
+
+// Sets the limits that every picture reader of the program shares, once. The
+// loader sets them itself; a thread that loads beside the user interface,
+// which reads pictures too, has them set before it starts.
+void limitPictureReaders();
 Picture LoadPictureFromBytes(const QByteArray &bytes, const PictureRequest &request = {});
 
 } // namespace tervolo

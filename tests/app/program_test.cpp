@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/program.h"
 #include "core/loading_window.h"
 #include "core/startup_screen.h"
@@ -11,7 +12,9 @@
 #include "support/test_environment.h"
 
 #include <QCheckBox>
+#include <QProcess>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 
 #include <numeric>
@@ -57,6 +60,27 @@ protected:
 private:
     int m_failAt;
     int m_number;
+};
+
+// A program whose main window looks, as its load begins, at what the
+// loading window shows on the screen.
+class WatchedProgram : public Program {
+public:
+    WatchedProgram() : Program({}) {}
+    QImage seen;
+
+protected:
+    Form1 *createMainWindow() override
+    {
+        auto *form = new Form1(shared());
+        QObject::connect(form, &Form1::loadProgress, form, [this](int step) {
+            if (step != 2)
+                return;
+            Form13 &loading = loadingWindow();
+            seen = loading.screen()->grabWindow(loading.winId()).toImage();
+        });
+        return form;
+    }
 };
 
 void storeStartupForm(const QString &text)
@@ -131,6 +155,24 @@ TEST_F(StartSequence, LoadCountsTheProgressFromOneToEighteen)
     EXPECT_EQ(program->mainWindow()->ZoomLevel(), 0);
 }
 
+// The load holds every event back: the loading window must be on the screen,
+// and drawn, before it starts.
+TEST_F(StartSequence, TheLoadingWindowIsDrawnBeforeTheLoad)
+{
+    auto watched = std::make_unique<WatchedProgram>();
+    WatchedProgram &probe = *watched;
+    program = std::move(watched);
+    ASSERT_TRUE(program->StartMainWindow());
+    ASSERT_FALSE(probe.seen.isNull());
+    // Some pixel of the label's line is darker than the window behind it.
+    const QColor back = probe.seen.pixelColor(probe.seen.width() - 3, 2);
+    int text = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 8; x < 120; ++x)
+            text += probe.seen.pixelColor(x, y).lightness() + 60 < back.lightness();
+    EXPECT_GT(text, 20) << "the label's text is drawn";
+}
+
 TEST_F(StartSequence, AFailingLoadIsReportedOnceAndStopsTheStart)
 {
     const std::pair<int, const char *> failures[] = {{ErrOutOfMemory, "Out of memory"}, {ErrInvalidArgument, "Error"}};
@@ -192,6 +234,46 @@ TEST_F(StartupScreen, TickedBoxIsStoredWhenTheMainWindowCloses)
     program->mainWindow()->close();
     EXPECT_EQ(readStartupSwitches().StartupSwitch, 1);
     EXPECT_TRUE(test::readFile(profile::profileFilePath()).contains("StartupForm= 1"));
+}
+
+// Help and version come before any window, so they work where no display is.
+TEST(CommandLineAnswers, HelpAndVersionNeedNoDisplay)
+{
+    const struct {
+        QStringList arguments;
+        const char *begins; // nullptr: the viewer starts
+    } cases[] = {
+        {{QStringLiteral("--version")}, "tervix 6."},
+        {{QStringLiteral("--help")}, "Usage: tervix [FILE]"},
+        {{QStringLiteral("-h")}, "Usage: tervix [FILE]"},
+        {{QStringLiteral("--help"), QStringLiteral("a.jpg")}, nullptr},
+        {{QStringLiteral("a.jpg")}, nullptr},
+        {{}, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        QString text;
+        QTextStream out(&text);
+        const std::optional<int> status = answerWithoutWindows(c.arguments, out);
+        out.flush();
+        ASSERT_EQ(status.has_value(), c.begins != nullptr);
+        if (!c.begins)
+            continue;
+        EXPECT_EQ(*status, 0);
+        EXPECT_TRUE(text.startsWith(QLatin1String(c.begins))) << text.toStdString();
+
+        QProcess viewer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        viewer.setProcessEnvironment(environment);
+        viewer.start(QStringLiteral(TERVOLO_TERVIX_PROGRAM), c.arguments);
+        ASSERT_TRUE(viewer.waitForFinished(10000));
+        EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(viewer.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(viewer.readAllStandardOutput()), text);
+    }
 }
 
 } // namespace

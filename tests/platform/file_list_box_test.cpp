@@ -1,11 +1,16 @@
 #include "platform/forms/file_list_box.h"
 
+#include "libs/settings/text_codec.h"
 #include "support/test_environment.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tervolo {
 namespace {
@@ -78,6 +83,7 @@ TEST(FileListOfSeveralChoices, ClicksChooseRunsAndSingleEntriesWithoutLoading)
     for (const char *name : {"a.bm_", "b.bm_", "c.gi_", "d.jp_"})
         test::writeFile(dir.filePath(QString::fromLatin1(name)), "x");
     FileListBox list(nullptr, true);
+    list.setPattern(QStringLiteral("*.*"));
     list.setPath(dir.path());
     list.resize(150, 300);
     list.show();
@@ -96,6 +102,42 @@ TEST(FileListOfSeveralChoices, ClicksChooseRunsAndSingleEntriesWithoutLoading)
     click(1, {});
     EXPECT_EQ(list.selectedNames(), QStringList{QStringLiteral("b.bm_")});
     EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST(FileListReading, ReadsOnceBothThePathAndThePatternAreGiven)
+{
+    QTemporaryDir dir;
+    test::writeFile(dir.filePath(QStringLiteral("a.jpg")), "x");
+    FileListBox list;
+    list.setPath(dir.path());
+    EXPECT_EQ(list.readCount(), 0);
+    EXPECT_EQ(list.ListCount(), 0);
+    list.setPattern(QStringLiteral("*.jpg"));
+    EXPECT_EQ(list.readCount(), 1);
+    EXPECT_EQ(list.ListCount(), 1);
+}
+
+// Names that are no valid UTF-8 are listed too; only regular files are.
+TEST(FileListReading, ListsEveryFileWhateverItsNameAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    test::writeFile(dir.filePath(QStringLiteral("a.jpg")), "x");
+    const int fd = ::open((folder + "caf\xe9.jpg").constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_EQ(::mkdir((folder + "folder.jpg").constData(), 0700), 0);
+    ASSERT_EQ(::mkfifo((folder + "pipe.jpg").constData(), 0600), 0);
+    ASSERT_EQ(::symlink("nowhere.jpg", (folder + "gone.jpg").constData()), 0);
+    ASSERT_EQ(::symlink("a.jpg", (folder + "link.jpg").constData()), 0);
+    FileListBox list;
+    list.setPattern(QStringLiteral("*.jpg"));
+    list.setPath(dir.path());
+    const QString foreign = fromNativeName("caf\xe9.jpg");
+    EXPECT_EQ(list.entries(), (QStringList{QStringLiteral("a.jpg"), foreign, QStringLiteral("link.jpg")}));
+    EXPECT_EQ(list.item(1)->text(), displayedName(foreign));
+    EXPECT_EQ(list.findName(foreign), 1);
+    ::unlink((folder + "caf\xe9.jpg").constData()); // the temporary folder cannot see it either
 }
 
 } // namespace

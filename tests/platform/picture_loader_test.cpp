@@ -1,5 +1,6 @@
 #include "libs/runtime/runtime_error.h"
 #include "platform/picture/picture_loader.h"
+#include "platform/picture/picture_read_ahead.h"
 
 #include "support/jpeg_scan_bomb.h"
 #include "support/metafile/metafile_samples.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -177,6 +179,77 @@ TEST(PictureLoader, AReducedPictureDrawsThePartAskedInPicturePixels)
     painter.end();
     EXPECT_EQ(target.pixelColor(2, 2), QColor(Qt::blue));
     EXPECT_EQ(target.pixelColor(37, 37), QColor(Qt::blue));
+}
+
+// A picture decoded for the fit gets the pixels a larger drawing needs when
+// it is drawn so, and all of them for a copy; it keeps what it decoded.
+TEST(PictureLoader, AReducedPictureDecodesWhatALargerUseNeedsOnce)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.bmp"));
+    test::writePicture(file, {800, 600}, Qt::blue);
+    const struct {
+        const char *name;
+        std::function<Picture()> load;
+    } roads[] = {
+        {"file",
+         [&] {
+             return LoadPicture(file, {200, 150});
+         }},
+        {"bytes",
+         [&] {
+             return LoadPictureFromBytes(test::pictureBytes("jpg", {800, 600}, Qt::blue), {200, 150});
+         }},
+    };
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        const Picture picture = road.load();
+        ASSERT_EQ(picture.raster().size(), QSize(200, 150));
+        EXPECT_TRUE(picture.pixelsFor({201, 150})) << "one pixel short still covers";
+        EXPECT_EQ(picture.raster().size(), QSize(200, 150));
+        const Picture copy = picture;
+        EXPECT_TRUE(picture.pixelsFor({400, 300}));
+        EXPECT_EQ(copy.raster().size(), QSize(400, 300)) << "copies share what was decoded";
+        const QImage whole = picture.toImage();
+        EXPECT_EQ(whole.size(), QSize(800, 600));
+        EXPECT_FALSE(picture.isReduced());
+        EXPECT_EQ(picture.toImage().constBits(), whole.constBits()) << "decoded once";
+    }
+}
+
+TEST(PictureLoader, AFileChangedSinceIsNotMixedIntoItsPicture)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.bmp"));
+    test::writePicture(file, {800, 600}, Qt::blue);
+    const Picture picture = LoadPicture(file, {200, 150});
+    QFile::remove(file);
+    test::writePicture(file, {800, 600}, Qt::red);
+    EXPECT_FALSE(picture.pixelsFor({800, 600}));
+    EXPECT_EQ(picture.raster().size(), QSize(200, 150));
+    EXPECT_EQ(picture.raster().pixelColor(100, 75), QColor(Qt::blue));
+}
+
+TEST(PictureLoader, AReadAheadHandsOverItsPictureOrItsError)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.jpg"));
+    test::writePicture(file, {640, 480}, Qt::blue);
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    PictureReadAhead ahead(QStringLiteral("a.jpg"), {160, 120});
+    PictureReadAhead gone(QStringLiteral("gone.jpg"), {});
+    QDir::setCurrent(working);
+    EXPECT_EQ(ahead.path(), file);
+    const Picture picture = ahead.take();
+    EXPECT_EQ(picture.size(), QSize(640, 480));
+    EXPECT_EQ(picture.raster().size(), QSize(160, 120));
+    try {
+        gone.take();
+        ADD_FAILURE() << "a missing file is no picture";
+    } catch (const RuntimeError &error) {
+        EXPECT_EQ(error.number(), ErrFileNotFound);
+    }
 }
 
 TEST(PictureLoader, AJpegOfEmptyScansFailsWithinASecond)

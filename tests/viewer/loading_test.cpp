@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "container/kyv_viewing.h"
 #include "libs/settings/folders.h"
+#include "libs/settings/text_codec.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/form_timer.h"
 #include "viewer/command_set.h"
@@ -23,10 +24,22 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utility>
 
 namespace tervolo {
 namespace {
+
+// Blue, with one red pixel.
+QImage markedPicture(QSize size, QPoint red)
+{
+    QImage marked(size, QImage::Format_RGB32);
+    marked.fill(Qt::blue);
+    marked.setPixelColor(red, Qt::red);
+    return marked;
+}
 
 class Loading : public test::ProgramFixture {
 protected:
@@ -69,9 +82,7 @@ TEST_F(Loading, AListClickFitsThePictureAndFillsThePanels)
 
 TEST_F(Loading, AMarkedPixelLandsWhereThePlacementPutsIt)
 {
-    QImage marked(60, 40, QImage::Format_RGB32);
-    marked.fill(Qt::blue);
-    marked.setPixelColor(10, 5, Qt::red);
+    const QImage marked = markedPicture({60, 40}, {10, 5});
     QTemporaryDir dir;
     ASSERT_TRUE(marked.save(dir.filePath(QStringLiteral("m.bmp"))));
     Form1 &form = onFolder(dir.path());
@@ -92,6 +103,46 @@ TEST_F(Loading, AMarkedPixelLandsWhereThePlacementPutsIt)
     const auto big = placePicture(6, {60, 40}, ViewGeometry{QSizeF(form.surface().size()), 129, 28, 22});
     EXPECT_EQ(canvas.pixelColor(big->whole.topLeft() + QPoint(41, 21)), QColor(Qt::red));
     EXPECT_DOUBLE_EQ(program->shared().DisplayScale, 4);
+}
+
+// The fit decodes only the pixels it draws; the zoom levels then show the
+// picture's own pixels, decoded once and kept.
+TEST_F(Loading, ZoomLevelsAfterTheFitShowEveryPixel)
+{
+    const QImage marked = markedPicture({2400, 1800}, {1201, 901});
+    QTemporaryDir dir;
+    ASSERT_TRUE(marked.save(dir.filePath(QStringLiteral("m.bmp"))));
+    ASSERT_TRUE(marked.save(dir.filePath(QStringLiteral("n.jpg")), "jpg", 100));
+    for (const int entry : {0, 1}) {
+        SCOPED_TRACE(entry == 0 ? "bmp" : "jpg");
+        Form1 &form = onFolder(dir.path());
+        form.File1().setListIndex(entry);
+        ASSERT_EQ(form.ZoomLevel(), 4);
+        EXPECT_TRUE(form.Picture2().isReduced());
+        EXPECT_EQ(form.Picture2().size(), QSize(2400, 1800));
+        const uchar *decoded = nullptr;
+        for (const int level : {1, 3, 6}) {
+            SCOPED_TRACE(level);
+            form.document().setZoomLevel(qint16(level));
+            form.Select_sub();
+            EXPECT_EQ(form.Picture2().raster().size(), QSize(2400, 1800));
+            if (decoded) {
+                EXPECT_EQ(form.Picture2().raster().constBits(), decoded) << "decoded once";
+            }
+            decoded = form.Picture2().raster().constBits();
+            if (entry == 1)
+                continue; // JPEG smears a single pixel
+            const auto placement =
+                placePicture(level, {2400, 1800}, ViewGeometry{QSizeF(form.surface().size()), 129, 28, 22});
+            const int scale = int(levelScale(level));
+            const QPoint at = placement->whole.topLeft() + QPoint(1201, 901) * scale;
+            const QImage &canvas = form.surface().canvas();
+            EXPECT_EQ(canvas.pixelColor(at), QColor(Qt::red));
+            EXPECT_EQ(canvas.pixelColor(at + QPoint(scale - 1, scale - 1)), QColor(Qt::red));
+            EXPECT_EQ(canvas.pixelColor(at + QPoint(scale, 0)), QColor(Qt::blue));
+        }
+        program.reset();
+    }
 }
 
 TEST_F(Loading, DrawingsShowAtEveryZoomLevel)
@@ -176,6 +227,42 @@ TEST_F(Loading, FailuresEndInTheStatusBarOnBothRoads)
     }
 }
 
+// Qt's own listing leaves such names out; here they are listed and shown on
+// every road.
+TEST_F(Loading, ANameOutsideUtf8IsListedAndShown)
+{
+    const QString dir = folderOf({QStringLiteral("b.bmp")});
+    const QByteArray native = QFile::encodeName(dir) + "caf\xe9.bmp";
+    const QByteArray bytes = test::pictureBytes("bmp", {30, 20}, Qt::red);
+    const int fd = ::open(native.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    const QString name = fromNativeName("caf\xe9.bmp");
+    const auto expectShown = [&](Form1 &form, const char *road) {
+        SCOPED_TRACE(road);
+        EXPECT_EQ(form.Picture2().size(), QSize(30, 20));
+        EXPECT_EQ(form.File1().FileName(), name);
+        const PanelStatusBar &bar = form.StatusBar1();
+        EXPECT_TRUE(bar.panelText(6).startsWith(QStringLiteral("Loaded in: "))) << bar.panelText(6).toStdString();
+        EXPECT_EQ(bar.panelText(1), QStringLiteral(" 2/ 2"));
+        EXPECT_EQ(bar.panelText(4), QStringLiteral(" 2 KB"));
+        EXPECT_EQ(bar.panelText(3), displayedName(name));
+        EXPECT_EQ(form.windowTitle(), displayedName(form.Caption()));
+    };
+    Form1 &form = onFolder(dir);
+    ASSERT_EQ(form.File1().ListCount(), 2);
+    form.File1().setListIndex(1);
+    expectShown(form, "list click");
+    form.Pic_sub();
+    expectShown(form, "reload");
+    program.reset();
+    Form1 &opened = startMainWindow({fromNativeName(native)});
+    opened.Form_Activate();
+    expectShown(opened, "command line");
+    ::unlink(native.constData()); // the temporary folder cannot see it either
+}
+
 TEST_F(Loading, HiddenListClicksLoadOnlyWhenAskedToKeepTheZoom)
 {
     const QString dir = folderOf({QStringLiteral("a.bmp"), QStringLiteral("b.bmp")});
@@ -224,6 +311,52 @@ TEST_F(Loading, NothingLoadsInsideALoad)
         << "the selection that moved meanwhile is shown afterwards";
     EXPECT_EQ(form->StatusBar1().panelText(3), QStringLiteral("3.kyv"));
     setKyvViewDecoder(nullptr);
+}
+
+// Kilobytes of a line of /proc/self/status ("VmHWM", "VmRSS").
+qint64 memoryStatus(const char *name)
+{
+    const QList<QByteArray> lines = test::readFile(QStringLiteral("/proc/self/status")).split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith(QByteArray(name) + ':'))
+            return line.mid(qsizetype(std::strlen(name)) + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+class SlowMemory : public Loading {};
+
+// Each picture's memory goes before the next is decoded, so ten 24 MP
+// pictures shown at 100% one after another need about one picture's memory.
+TEST_F(SlowMemory, TenLargePicturesInARowPeakNearOne)
+{
+    QTemporaryDir dir;
+    {
+        QImage large(6000, 4000, QImage::Format_RGB32);
+        large.fill(Qt::darkGreen);
+        ASSERT_TRUE(large.save(dir.filePath(QStringLiteral("p00.jpg")), "jpg", 80));
+    }
+    for (int i = 1; i < 10; ++i)
+        ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("p00.jpg")),
+                                dir.filePath(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')))));
+    Form1 &form = onFolder(dir.path());
+    form.File1().setListIndex(0);
+    form.document().setZoomLevel(1);
+    form.Select_sub();
+    form.File1().hide(); // the steps keep the zoom
+    ASSERT_FALSE(form.Picture2().isReduced());
+    QFile peak(QStringLiteral("/proc/self/clear_refs"));
+    if (!peak.open(QIODevice::WriteOnly) || peak.write("5") != 1)
+        GTEST_SKIP() << "the peak cannot be reset here";
+    peak.close();
+    const qint64 before = memoryStatus("VmRSS");
+    for (int step = 1; step < 10; ++step) {
+        form.MTnext_Click();
+        ASSERT_EQ(form.File1().ListIndex(), step);
+        ASSERT_EQ(form.Picture2().raster().size(), QSize(6000, 4000));
+    }
+    const qint64 picture = 6000LL * 4000 * 4 / 1024;
+    EXPECT_LT(memoryStatus("VmHWM") - before, picture / 2) << "kilobytes above one picture's";
 }
 
 class Navigation : public test::ProgramFixture {

@@ -21,6 +21,11 @@
 #include <QElapsedTimer>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tervolo {
 namespace {
 
@@ -157,6 +162,28 @@ TEST_F(MainWindowSettings, TheLastFolderComesBackAfterARestartWhateverItsName)
     }
 }
 
+// A folder is read once its path and pattern are both known: with a file on
+// the command line the stored folder is never read at all.
+TEST_F(MainWindowSettings, TheListReadsOneFolderOnceAtStart)
+{
+    QTemporaryDir stored;
+    test::writePicture(stored.filePath(QStringLiteral("s.bmp")), {4, 4}, Qt::red);
+    storeSetting("InDir", stored.path());
+    const QString pictures = folderOf({QStringLiteral("a.bmp"), QStringLiteral("b.bmp")});
+    const struct {
+        QStringList arguments;
+        QString listed;
+    } cases[] = {{{}, stored.path() + QLatin1Char('/')}, {{pictures + QStringLiteral("a.bmp")}, pictures}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        Form1 &form = startMainWindow(c.arguments);
+        form.Form_Activate();
+        EXPECT_EQ(form.File1().Path(), c.listed);
+        EXPECT_EQ(form.File1().readCount(), 1);
+        program.reset();
+    }
+}
+
 // A process killed while it held the settings lock leaves the lock file behind.
 TEST_F(MainWindowSettings, LockFilesLeftBehindDoNotHoldUpTheClose)
 {
@@ -172,27 +199,74 @@ TEST_F(MainWindowSettings, LockFilesLeftBehindDoNotHoldUpTheClose)
     EXPECT_TRUE(test::readFile(profile::profileFilePath()).contains("StartupForm= 1"));
 }
 
+class SlowMainWindowStart : public test::ProgramFixture {};
+
+// Started from a folder of 200,000 files, a quarter of them pictures, the
+// window is up in well under the ten seconds that three reads took.
+TEST_F(SlowMainWindowStart, AFolderOfManyFilesIsReadOnceAndSoon)
+{
+    const QByteArray many = QFile::encodeName(folder.filePath(QStringLiteral("many"))) + '/';
+    ASSERT_EQ(::mkdir(many.constData(), 0700), 0);
+    for (int i = 0; i < 200000; ++i) {
+        const QByteArray name = many + QByteArray::number(i) + (i % 4 == 0 ? ".jpg" : ".txt");
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(QFile::decodeName(many));
+    QElapsedTimer timer;
+    timer.start();
+    Form1 &form = startMainWindow();
+    const qint64 elapsed = timer.elapsed();
+    QDir::setCurrent(working);
+    EXPECT_EQ(form.File1().readCount(), 1);
+    EXPECT_EQ(form.File1().ListCount(), 50000);
+    EXPECT_LT(elapsed, 3000);
+}
+
 class CommandLine : public test::ProgramFixture {};
 
-TEST_F(CommandLine, PicturesOpenWithOrWithoutQuotesAndUpperCaseExtensions)
+// The system hands the arguments over split: a quote is part of the name.
+TEST_F(CommandLine, TheArgumentOpensAsItStandsQuotesAndAll)
 {
-    folderOf({QStringLiteral("my pic.jpg"), QStringLiteral("B.JPG")});
-    const QStringList lines[] = {
-        {QLatin1Char('"') + picturePath(QStringLiteral("my pic.jpg")) + QLatin1Char('"')},
-        picturePath(QStringLiteral("my pic.jpg")).split(QLatin1Char(' ')),
-        {picturePath(QStringLiteral("B.JPG"))},
+    folderOf(
+        {QStringLiteral("my pic.jpg"), QStringLiteral("B.JPG"), QStringLiteral("ab.jpg"), QStringLiteral("a\"b.jpg")});
+    const struct {
+        QStringList arguments;
+        const char *shown; // nullptr: opens nothing
+    } cases[] = {
+        {{picturePath(QStringLiteral("my pic.jpg"))}, "my pic.jpg"},
+        // Arguments split at the blank join again.
+        {picturePath(QStringLiteral("my pic.jpg")).split(QLatin1Char(' ')), "my pic.jpg"},
+        {{picturePath(QStringLiteral("B.JPG"))}, "B.JPG"},
+        {{picturePath(QStringLiteral("a\"b.jpg"))}, "a\"b.jpg"},
+        // Ends in a quote, not in an extension.
+        {{QLatin1Char('"') + picturePath(QStringLiteral("my pic.jpg")) + QLatin1Char('"')}, nullptr},
     };
-    for (const QStringList &arguments : lines) {
-        SCOPED_TRACE(arguments.join(QLatin1Char('|')).toStdString());
-        Form1 &form = startMainWindow(arguments);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char('|')).toStdString());
+        if (!c.shown)
+            prompts.expectMessage(
+                QStringLiteral("Could not open the document because TERVOLO can not recognize the file extention"),
+                vbCritical, QStringLiteral("Error opening file"));
+        Form1 &form = startMainWindow(c.arguments);
         form.Form_Activate();
+        if (!c.shown) {
+            EXPECT_TRUE(form.Picture2().isEmpty());
+            EXPECT_EQ(form.windowTitle(), QStringLiteral("TERVOLO"));
+            program.reset();
+            continue;
+        }
         EXPECT_FALSE(form.Picture2().isEmpty());
         EXPECT_EQ(form.CurrentFolder(), folder.path() + QLatin1Char('/'));
-        EXPECT_EQ(form.File1().ListCount(), 2);
-        EXPECT_GE(form.File1().ListIndex(), 0);
-        EXPECT_TRUE(form.Caption().startsWith(folder.path()));
+        EXPECT_EQ(form.File1().ListCount(), 4);
+        EXPECT_EQ(form.File1().FileName(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(form.Caption(), picturePath(QString::fromLatin1(c.shown)));
         EXPECT_TRUE(form.commands().itemEnabled(MenuItem::Mref));
+        const int loads = form.loadCount();
         form.Form_Activate(); // later activations open nothing again
+        EXPECT_EQ(form.loadCount(), loads);
         program.reset();
     }
 }
@@ -223,6 +297,41 @@ TEST_F(CommandLine, AnUnknownExtensionOrABrokenPictureLeavesTheWindowOpen)
     EXPECT_EQ(again.StatusBar1().panelText(3), QStringLiteral("text.jpg"));
     EXPECT_EQ(again.StatusBar1().panelText(6), QStringLiteral("Invalid picture"));
     EXPECT_TRUE(again.commands().buttonEnabled(ToolbarButton::Refresh)) << "the folder can be refreshed";
+}
+
+// No click reports a file that the list does not show: its failure still
+// ends in the status bar, never in "LOADING....".
+TEST_F(CommandLine, AFileTheListDoesNotShowHasItsFailureInTheStatusBar)
+{
+    folderOf({QStringLiteral("fine.bmp")});
+    const struct {
+        const char *name;
+        const char *error;
+        std::function<void(const QByteArray &path)> make;
+    } cases[] = {
+        {"gone.jpg", "File not found", [](const QByteArray &) {}},
+        {"pipe.jpg", "Path/File access error", [](const QByteArray &path) { ::mkfifo(path.constData(), 0600); }},
+        {"folder.jpg", "Path/File access error", [](const QByteArray &path) { ::mkdir(path.constData(), 0700); }},
+        {"dangling.jpg", "File not found",
+         [](const QByteArray &path) { ASSERT_EQ(::symlink("nowhere.jpg", path.constData()), 0); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = picturePath(QString::fromLatin1(c.name));
+        c.make(QFile::encodeName(path));
+        prompts.expectMessage(QString::fromLatin1(c.error), vbCritical, QStringLiteral("Error on opening file"));
+        Form1 &form = startMainWindow({path});
+        form.Form_Activate();
+        const PanelStatusBar &bar = form.StatusBar1();
+        EXPECT_EQ(bar.panelText(6), QString::fromLatin1(c.error));
+        EXPECT_TRUE(form.Picture2().isEmpty());
+        EXPECT_EQ(form.Caption(), path);
+        EXPECT_EQ(bar.panelText(1), QStringLiteral(" 0/ 1"));
+        EXPECT_EQ(bar.panelText(3), QString::fromLatin1(c.name));
+        EXPECT_FALSE(form.commands().buttonEnabled(ToolbarButton::ZoomIn));
+        EXPECT_TRUE(form.commands().buttonEnabled(ToolbarButton::Refresh)) << "the folder can be refreshed";
+        program.reset();
+    }
 }
 
 TEST_F(CommandLine, ACaptionShowsBracketsAsWritten)
