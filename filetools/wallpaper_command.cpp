@@ -5,7 +5,6 @@
 #include "libs/settings/registry.h"
 #include "libs/settings/safe_file.h"
 #include "platform/picture/picture.h"
-#include "platform/picture/picture_loader.h"
 #include "platform/prompts/prompt_service.h"
 #include "platform/shell/wallpaper.h"
 
@@ -29,21 +28,6 @@ void storeWallpaperValues(const QString &tile, const QString &style)
     RegSetValueEx(key, QStringLiteral("TileWallpaper"), REG_SZ, stringValue(tile));
     RegSetValueEx(key, QStringLiteral("WallpaperStyle"), REG_SZ, stringValue(style));
     RegCloseKey(key);
-}
-
-// A picture decoded smaller for the window's fit is read again with every
-// pixel: the desktop shows the wallpaper larger than the window did. A file
-// that cannot be read whole (a container) gives what the window shows.
-Picture wholePicture(const WallpaperSource &source)
-{
-    if (!source.picture.isReduced())
-        return source.picture;
-    try {
-        return LoadPicture(source.shownFile);
-    } catch (const RuntimeError &) {
-    } catch (const std::bad_alloc &) {
-    }
-    return source.picture;
 }
 
 } // namespace
@@ -77,7 +61,7 @@ bool SetWallpaper(const QString &tile, const QString &style, const WallpaperSour
                QStringLiteral("Error on setting"));
         return false;
     }
-    const QByteArray bitmap = wallpaperBitmap(wholePicture(source), source.backColor);
+    const QByteArray bitmap = wallpaperBitmap(source.picture, source.backColor);
     if (bitmap.isEmpty()) {
         MsgBox(errorDescription(ErrInvalidPicture), vbCritical);
         return false;

@@ -12,9 +12,8 @@ namespace tervolo {
 // be taken back.
 //
 // It is the one place where printing and the previews take the picture's
-// pixels: today the picture as the viewer holds it (a photo decoded smaller
-// for a fit into the window prints from those pixels); the full-resolution
-// picture belongs here once the viewer can give it.
+// pixels: every pixel of the picture, also when the window shows a smaller
+// decode of it.
 Picture printablePicture(const Picture &shown);
 
 // Draws it into `target`: vectors stay vectors, pixels are scaled smoothly.

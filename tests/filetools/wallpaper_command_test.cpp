@@ -3,6 +3,7 @@
 #include "libs/settings/registry.h"
 #include "libs/settings/safe_file.h"
 #include "platform/picture/picture.h"
+#include "platform/picture/picture_loader.h"
 #include "platform/shell/wallpaper.h"
 #include "viewer/command_set.h"
 #include "viewer/main_window.h"
@@ -118,9 +119,9 @@ TEST_F(Wallpaper, TheBitmapIsTheShownPictureAndTheValuesFollowTheMode)
 TEST_F(Wallpaper, APictureDecodedSmallerForTheWindowIsWrittenWhole)
 {
     test::writePicture(shown, QSize(64, 48), Qt::blue, "bmp");
-    QImage reduced(8, 6, QImage::Format_RGB32);
-    reduced.fill(Qt::blue);
-    ASSERT_TRUE(set(QStringLiteral("0"), Picture(reduced, QSize(64, 48))));
+    const Picture reduced = LoadPicture(shown, PictureRequest{8, 6});
+    ASSERT_TRUE(reduced.isReduced());
+    ASSERT_TRUE(set(QStringLiteral("0"), reduced));
     EXPECT_EQ(QImage(bitmap()).size(), QSize(64, 48));
 }
 
