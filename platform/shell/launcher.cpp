@@ -1,5 +1,6 @@
 #include "platform/shell/launcher.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,7 +15,9 @@ void openWithDesktop(const QString &documentOrUrl, const std::function<void(bool
         done(false);
         return;
     }
-    auto *process = new QProcess();
+    // Owned by the application, so that one still running when the program
+    // ends is taken down with it rather than left behind.
+    auto *process = new QProcess(QCoreApplication::instance());
     process->setProgram(opener);
     process->setArguments({documentOrUrl});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
