@@ -58,7 +58,7 @@ QString registeredOwner(int platformId)
     const QString key = platformId == 1 ? QStringLiteral("SOFTWARE\\Microsoft\\windows\\CurrentVersion")
                                         : QStringLiteral("SOFTWARE\\Microsoft\\windows nt\\CurrentVersion");
     if (const auto value = readValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("RegisteredOwner"), 255)) {
-        const QString owner = textWithoutNul(value->data);
+        QString owner = textWithoutNul(value->data);
         if (!owner.isEmpty())
             return owner;
     }
@@ -91,7 +91,7 @@ QString systemInformationProgram()
         return text;
     if (GetKeyValue(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
                     QStringLiteral("MSINFO"), text)) {
-        const QString program = text + QStringLiteral("/MSINFO32.EXE");
+        QString program = text + QStringLiteral("/MSINFO32.EXE");
         if (QFileInfo(program).isFile())
             return program;
     }

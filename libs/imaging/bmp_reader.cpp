@@ -97,7 +97,7 @@ void convertRow(const uchar *in, quint32 *out, int width, int bytesPerPixel)
 {
     if (bytesPerPixel == 4) {
         for (int x = 0; x < width; ++x)
-            out[x] = 0xFF000000u | qFromLittleEndian<quint32>(in + 4 * x);
+            out[x] = 0xFF000000u | qFromLittleEndian<quint32>(in + 4 * std::ptrdiff_t(x));
         return;
     }
     // Four pixels are three little-endian words: BGRB GRBG RBGR.
@@ -155,10 +155,11 @@ void emitRow(const quint16 *in, quint32 *out, int width, int k, quint64 whole, q
 {
     const int factor = K > 0 ? K : k;
     const int columns = width / factor;
-    for (int ox = 0; ox < columns; ++ox, in += Bpp * factor) {
+    for (int ox = 0; ox < columns; ++ox, in += std::ptrdiff_t(Bpp) * factor) {
         quint32 b = 0, g = 0, r = 0;
         for (int j = 0; j < factor; ++j)
-            b += in[Bpp * j], g += in[Bpp * j + 1], r += in[Bpp * j + 2];
+            b += in[std::ptrdiff_t(Bpp) * j], g += in[std::ptrdiff_t(Bpp) * j + 1],
+                r += in[std::ptrdiff_t(Bpp) * j + 2];
         out[ox] = meanPixel(b, g, r, whole);
     }
     if (columns * factor == width)

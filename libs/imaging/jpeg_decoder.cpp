@@ -107,7 +107,7 @@ unsigned dctReduction(int reduction)
 void cmykToRgb32(uchar *row, int width, bool inverted)
 {
     for (int x = 0; x < width; ++x) {
-        uchar *p = row + 4 * x;
+        uchar *p = row + 4 * std::ptrdiff_t(x);
         int c = p[0], m = p[1], y = p[2], k = p[3];
         if (!inverted) {
             c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;

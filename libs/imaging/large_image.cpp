@@ -30,14 +30,13 @@ void *mapAligned(std::size_t length)
     void *raw = ::mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
         return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (start + HugePage - 1) & ~(HugePage - 1);
-    if (aligned > start)
-        ::munmap(raw, aligned - start);
-    const std::size_t tail = padded - (aligned - start) - length;
+    const std::size_t head = (HugePage - reinterpret_cast<std::uintptr_t>(raw) % HugePage) % HugePage;
+    if (head > 0)
+        ::munmap(raw, head);
+    char *const address = static_cast<char *>(raw) + head;
+    const std::size_t tail = padded - head - length;
     if (tail > 0)
-        ::munmap(reinterpret_cast<void *>(aligned + length), tail);
-    auto *address = reinterpret_cast<void *>(aligned);
+        ::munmap(address + length, tail);
     ::madvise(address, length, MADV_HUGEPAGE);
     return address;
 }

@@ -64,14 +64,14 @@ bool makePrivateFolder(const QString &path)
 
 QString windowsFolder()
 {
-    const QString folder = dataHome() + QStringLiteral("/tervolo");
+    QString folder = dataHome() + QStringLiteral("/tervolo");
     makePrivateFolder(folder);
     return folder;
 }
 
 QString configFolder()
 {
-    const QString folder = configHome() + QStringLiteral("/tervolo");
+    QString folder = configHome() + QStringLiteral("/tervolo");
     makePrivateFolder(folder);
     return folder;
 }

@@ -21,7 +21,7 @@ struct FileContent {
 
 // Files above this size are not settings files; they are reported unreadable
 // rather than loaded into memory.
-inline constexpr qint64 MaxSettingsFileSize = 64 * 1024 * 1024;
+inline constexpr qint64 MaxSettingsFileSize = 64LL * 1024 * 1024;
 
 FileContent readWholeFile(const QString &path);
 

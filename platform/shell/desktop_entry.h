@@ -12,7 +12,7 @@ namespace tervolo {
 // also the shortcut on the desktop).
 class DesktopEntry {
 public:
-    static DesktopEntry parse(const QByteArray &text);
+    static DesktopEntry parse(const QByteArray &bytes);
     // nullopt when the file cannot be read or has no [Desktop Entry] group.
     static std::optional<DesktopEntry> read(const QString &path);
 

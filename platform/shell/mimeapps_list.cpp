@@ -120,15 +120,16 @@ void MimeAppsList::removeDefault(const QString &mimeType, const QString &id)
 {
     const QList<KeyLine> lines = keyLines(defaultGroup);
     // From the end, so that the indices of earlier lines stay right.
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (it->key != mimeType || !it->ids.contains(id))
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const KeyLine &line = lines.at(i);
+        if (line.key != mimeType || !line.ids.contains(id))
             continue;
-        QStringList ids = it->ids;
+        QStringList ids = line.ids;
         ids.removeAll(id);
         if (ids.isEmpty())
-            m_lines.removeAt(it->index);
+            m_lines.removeAt(line.index);
         else
-            m_lines[it->index] = idLine(mimeType, ids);
+            m_lines[line.index] = idLine(mimeType, ids);
     }
 }
 

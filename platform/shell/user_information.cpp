@@ -45,7 +45,7 @@ QStringList systemInformationPrograms()
 QString findSystemInformationProgram()
 {
     for (const QString &name : systemInformationPrograms()) {
-        const QString path = QStandardPaths::findExecutable(name);
+        QString path = QStandardPaths::findExecutable(name);
         if (!path.isEmpty())
             return path;
     }
