@@ -23,7 +23,7 @@ void reportError(const RuntimeError &error) { MsgBox(error.description(), vbCrit
 } // namespace
 
 ContainerCommands::ContainerCommands(Form1 &form, SharedState &shared)
-    : QObject(&form), m_form(form), m_shared(shared), m_operations(shared, *this), m_open(form, shared)
+    : QObject(&form), m_form(form), m_shared(shared), m_operations(shared, *this), m_open(form)
 {
 }
 

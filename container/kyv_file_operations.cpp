@@ -90,6 +90,15 @@ try {
     throw RuntimeError(ErrOutOfMemory);
 }
 
+bool isKyvContainer(const QString &path)
+{
+    try {
+        return kyv::readHeader(readFileBytes(path)).isContainer();
+    } catch (const RuntimeError &) {
+        return false;
+    }
+}
+
 QString passwordCaption(const QString &container)
 {
     return QStringLiteral("Password (") + FileNames.GetBareFileName(container) + QLatin1Char('.')
