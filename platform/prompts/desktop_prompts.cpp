@@ -6,11 +6,15 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 
 namespace tervolo {
 namespace {
@@ -78,12 +82,41 @@ void listProgramFiles(QFileDialog &dialog, const QString &runtimeFilter)
     dialog.setNameFilter(runtimeFilter.section(QLatin1Char('|'), 0, 0) + QStringLiteral(" (*)"));
 }
 
+// Qt's dialog opens at a size of its own that cuts the columns of its file
+// list: it takes two thirds of the window it belongs to, at least 800 x 500,
+// within the screen's work area.
+QSize fileDialogSize(const QWidget *parent)
+{
+    QSize size(800, 500);
+    if (parent)
+        size = size.expandedTo(parent->window()->size() * 2 / 3);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        size = size.boundedTo(screen->availableGeometry().size());
+    return size;
+}
+
+// Each column of the detailed list as wide as what it shows, the name
+// taking the rest.
+void fitFileColumns(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView *header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
 QFileDialog *makeFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
     auto *dialog = new QFileDialog(parent, request.title, request.initialFolder);
+    dialog->resize(fileDialogSize(parent));
     // Qt's own dialog, the same on every desktop: its filters match without
     // regard to case, as the file list's patterns do.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    fitFileColumns(*dialog);
     if (isProgramFilter(request.filter)) {
         listProgramFiles(*dialog, request.filter);
         return dialog;

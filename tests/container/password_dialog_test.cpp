@@ -1,8 +1,10 @@
 #include "container/password_dialog.h"
 
 #include "container/container_commands.h"
+#include "container/kyv_file_operations.h"
 #include "core/help_window.h"
 #include "core/shared_state.h"
+#include "core/window_geometry.h"
 #include "libs/codecs/kyv_codec.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/folder_list_box.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -106,6 +109,46 @@ TEST_F(PasswordDialog, VerifyingRetriesAWrongPasswordAndCloseGivesUp)
     EXPECT_TRUE(dialog.Cancelled);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(program->shared().CurPassword, QStringLiteral("tulip"));
+}
+
+// The fixed dialog is narrower than the caption of a long container name,
+// which the caption bar cuts: the caption then has a line inside as well.
+TEST_F(PasswordDialog, ACaptionTooLongForItsBarShowsInsideToo)
+{
+    struct Case {
+        const char *container;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"a.kyv", false},
+        {"holiday_photos_from_the_summer_to_01.kyv", true},
+        {"b.kyv", false},
+    };
+    Form1 &form = startMainWindow();
+    Form18 &dialog = *commands(form).loadPasswordDialog();
+    const QSize design = dialog.size();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.container);
+        const QString caption = QStringLiteral("Password (") + QLatin1String(c.container) + QLatin1Char(')');
+        dialog.setContainerCaption(folder.filePath(QLatin1String(c.container)));
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), caption);
+        EXPECT_EQ(dialog.captionLine().isVisible(), c.inside);
+        EXPECT_EQ(dialog.width(), design.width());
+        if (!c.inside) {
+            EXPECT_EQ(dialog.size(), design);
+            continue;
+        }
+        EXPECT_EQ(dialog.captionLine().text().remove(QLatin1Char('\n')), QLatin1String(c.container))
+            << "the whole name is read there";
+        const QRect line = dialog.captionLine().geometry();
+        const QRect frame(dialog.Frame2().mapTo(&dialog, QPoint(0, 0)), dialog.Frame2().size());
+        const QRect buttons(dialog.CmdClose().mapTo(&dialog, QPoint(0, 0)), dialog.CmdClose().size());
+        EXPECT_LE(line.bottom(), frame.top());
+        EXPECT_TRUE(dialog.rect().contains(buttons)) << "the controls move down with the dialog";
+        EXPECT_EQ(dialog.height() - design.height(), frame.top() - twipsRect(120, 120, 0, 0).top());
+    }
+    dialog.CmdClose_Click();
 }
 
 TEST_F(PasswordDialog, CreatingConfirmsTheMaskedPasswordInASecondCopy)
