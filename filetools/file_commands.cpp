@@ -92,7 +92,9 @@ void FileCommands::Mflop_Click()
         reportMissingFile();
         return;
     }
-    copyFileAsking(caption, FileNames.AddSlashWithPath(drive) + m_form.StatusBar1().panelText(3));
+    // Under the file's own name: panel 3 shows a name outside UTF-8 with
+    // stand-ins for its odd bytes.
+    copyFileAsking(caption, FileNames.AddSlashWithPath(drive) + caption.mid(FileNames.GetFilePath(caption).size()));
 }
 
 void FileCommands::MEdel_Click()

@@ -1,5 +1,6 @@
 #include "platform/prompts/desktop_prompts.h"
 
+#include "libs/settings/text_codec.h"
 #include "platform/prompts/input_box_dialog.h"
 
 #include <QColorDialog>
@@ -167,9 +168,11 @@ QStringList qtNameFilters(const QString &runtimeFilter)
     return filters;
 }
 
+// A file name outside UTF-8 keeps its odd bytes as characters that no font
+// draws; the user reads them as stand-ins.
 int DesktopPrompts::messageBox(QWidget *parent, const QString &text, int style, const QString &title)
 {
-    QMessageBox box(iconOf(style), title, text, QMessageBox::NoButton, parent);
+    QMessageBox box(iconOf(style), displayedName(title), displayedName(text), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     const ButtonSet set = buttonsOf(style);
     QList<QPushButton *> made;
@@ -193,7 +196,7 @@ int DesktopPrompts::messageBox(QWidget *parent, const QString &text, int style, 
 std::optional<QString> DesktopPrompts::inputBox(QWidget *parent, const QString &prompt, const QString &title,
                                                 const QString &defaultText)
 {
-    InputBoxDialog dialog(parent, prompt, title, defaultText);
+    InputBoxDialog dialog(parent, displayedName(prompt), displayedName(title), defaultText);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.text();
