@@ -23,7 +23,7 @@ void reportError(const RuntimeError &error) { MsgBox(error.description(), vbCrit
 } // namespace
 
 ContainerCommands::ContainerCommands(Form1 &form, SharedState &shared)
-    : QObject(&form), m_form(form), m_shared(shared), m_operations(shared, *this), m_open(form, shared)
+    : QObject(&form), m_form(form), m_shared(shared), m_operations(shared, *this), m_open(form)
 {
 }
 
@@ -97,7 +97,7 @@ void ContainerCommands::askPassword(const QString &container, const QString &sto
         return;
     dialog->PassMode = 1;
     dialog->FilePassword = stored;
-    dialog->setWindowTitle(passwordCaption(container));
+    dialog->setContainerCaption(container);
     dialog->exec();
 }
 
@@ -110,7 +110,7 @@ bool ContainerCommands::askNewPassword(const QString &container)
         return false;
     dialog->PassMode = 4;
     dialog->Frame2().setTitle(QStringLiteral("Enter your new password"));
-    dialog->setWindowTitle(passwordCaption(container));
+    dialog->setContainerCaption(container);
     dialog->exec();
     return !dialog->Cancelled;
 }

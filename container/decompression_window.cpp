@@ -70,7 +70,11 @@ void Form19::buildControls()
     m_command1 = new QPushButton(QStringLiteral("Decompress"), this);
     m_command2 = new QPushButton(QStringLiteral("Close"), this);
     m_command4 = new QPushButton(QStringLiteral("Help"), this);
+    // Enter is Decompress's wherever the focus is: a button that took the
+    // focus (Close, when a run disables Decompress) must not take Enter too.
     m_command1->setDefault(true);
+    for (QPushButton *button : {m_command2, m_command4})
+        button->setAutoDefault(false);
 
     auto *paths = new QHBoxLayout;
     auto *source = new QVBoxLayout;
@@ -182,9 +186,14 @@ void Form19::setRunning(bool running)
 {
     m_running = running;
     m_stopAsked = false;
+    // The focus that the run moves off Decompress comes back to it.
+    if (running)
+        m_focusBack = m_command1->hasFocus();
     for (QWidget *control :
          std::initializer_list<QWidget *>{m_command1, m_drive1, m_dir1, m_file1, m_drive2, m_dir2, m_command3})
         control->setEnabled(!running);
+    if (!running && std::exchange(m_focusBack, false))
+        m_command1->setFocus();
 }
 
 void Form19::Command1_Click()

@@ -64,6 +64,7 @@ private:
     QString m_runDestination;
     bool m_running = false;
     bool m_stopAsked = false;
+    bool m_focusBack = false;
 
     QLineEdit *m_text1 = nullptr;
     QLineEdit *m_text2 = nullptr;

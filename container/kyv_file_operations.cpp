@@ -72,7 +72,7 @@ PasswordQuestions::~PasswordQuestions() = default;
 QByteArray readFileBytes(const QString &path)
 try {
     // Non-blocking, so that a pipe named like a container cannot hang the read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(toNativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw RuntimeError(errorNumberFromErrno(errno));
     QFile file;
@@ -88,6 +88,15 @@ try {
     return bytes;
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
+}
+
+bool isKyvContainer(const QString &path)
+{
+    try {
+        return kyv::readHeader(readFileBytes(path)).isContainer();
+    } catch (const RuntimeError &) {
+        return false;
+    }
 }
 
 QString passwordCaption(const QString &container)
@@ -241,7 +250,7 @@ void KyvFileOperations::deleteInput(const QString &path)
 {
     const std::optional<quint32> attributes = fileAttributes(path);
     const bool readOnly = attributes && (*attributes & FILE_ATTRIBUTE_READONLY);
-    if (!readOnly && QFile::remove(path))
+    if (!readOnly && ::unlink(toNativeName(path).constData()) == 0)
         return;
     MsgBox(QStringLiteral("Could not delete the ") + (readOnly ? QStringLiteral("ReadOnly ") : QString())
                + QStringLiteral("file '") + path + QLatin1Char('\''),

@@ -77,6 +77,9 @@ QString passwordCaption(const QString &container);
 // message for the user; nullopt when every character can be kept.
 std::optional<QString> unstorablePasswordMessage(const QString &password);
 
+// Whether a file holds a container; false also for one that cannot be read.
+bool isKyvContainer(const QString &path);
+
 // Reads a whole file; a missing, unreadable or special file is a RuntimeError.
 QByteArray readFileBytes(const QString &path);
 

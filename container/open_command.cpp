@@ -1,13 +1,12 @@
 #include "container/open_command.h"
 
+#include "container/kyv_file_operations.h"
 #include "core/file_name_manupulator.h"
 #include "core/shared_state.h"
 #include "libs/runtime/runtime_error.h"
 #include "platform/forms/file_list_box.h"
-#include "platform/forms/form_timer.h"
 #include "platform/prompts/prompt_service.h"
 #include "viewer/document.h"
-#include "viewer/drawing_surface.h"
 #include "viewer/main_window.h"
 #include "viewer/status_bar.h"
 
@@ -64,32 +63,35 @@ void OpenCommand::menu1o_Click()
         return;
     m_filterIndex = answer.filterIndex;
     ViewerDocument &document = m_form.document();
-    document.setKyvMode(false);
-    if (const std::optional<QString> pattern = listPatternForFilter(answer.filterIndex))
-        m_form.File1().setPattern(*pattern);
+    const bool previousKyvMode = document.KyvMode();
     // The file's own extension decides, whatever filter showed it.
-    if (FileNames.GetFileExtention(answer.path).toLower() == QStringLiteral("kyv"))
-        document.setKyvMode(true);
+    document.setKyvMode(FileNames.GetFileExtention(answer.path).toLower() == QStringLiteral("kyv"));
     if (!FileNames.FileExists(answer.path)) {
         MsgBox(QStringLiteral("File not found.Please, varify correct filename was given."), vbExclamation,
                QStringLiteral("Error"));
+        document.setKyvMode(previousKyvMode);
         return;
     }
-    show(answer.path);
+    // The list takes the filter's pattern with the file's folder, once the
+    // file is on show: after a failure it still lists what it listed.
+    if (!show(answer.path, listPatternForFilter(answer.filterIndex)))
+        document.setKyvMode(previousKyvMode);
 }
 
-void OpenCommand::show(const QString &name)
+bool OpenCommand::show(const QString &name, const std::optional<QString> &listPattern)
 {
     const QString previousStatus = m_form.StatusBar1().panelText(LoadPanel);
     try {
-        m_form.openFile(name);
+        m_form.openFile(name, listPattern);
+        return true;
     } catch (const RuntimeError &error) {
-        MsgBox(error.description(), vbCritical, QStringLiteral("Error"));
-        if (m_shared.switches.AnimateGifSwitch == 1) {
-            m_form.Timer3().setEnabled(false);
-            m_form.surface().Cls();
-        }
+        // The decoding has told that the file is no container; that it is no
+        // picture either is the same failure.
+        const bool told = m_form.document().KyvMode() && error.number() == ErrInvalidPicture && !isKyvContainer(name);
+        if (!told)
+            MsgBox(error.description(), vbCritical, QStringLiteral("Error"));
         m_form.StatusBar1().setPanelText(LoadPanel, previousStatus);
+        return false;
     }
 }
 

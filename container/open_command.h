@@ -8,7 +8,6 @@
 namespace tervolo {
 
 class Form1;
-struct SharedState;
 
 // One entry of the Open dialog's filter: what the dialog shows and lists, and
 // the pattern the main file list takes when the entry was chosen.
@@ -27,18 +26,20 @@ std::optional<QString> listPatternForFilter(int filterIndex);
 
 // File > Open: picks a picture or a container anywhere, shows it at once and
 // lists its folder with the pattern of the chosen filter. The next opening
-// starts in the list's folder with the filter chosen last.
+// starts in the list's folder with the filter chosen last. A file that cannot
+// be shown is told once, and the picture, the list with its pattern, the
+// panels and the commands stay as they were.
 class OpenCommand {
 public:
-    OpenCommand(Form1 &form, const SharedState &shared) : m_form(form), m_shared(shared) {}
+    explicit OpenCommand(Form1 &form) : m_form(form) {}
 
     void menu1o_Click();
 
 private:
-    void show(const QString &name);
+    // False when the file could not be shown (after its message).
+    bool show(const QString &name, const std::optional<QString> &listPattern);
 
     Form1 &m_form;
-    const SharedState &m_shared;
     int m_filterIndex = 1;
 };
 

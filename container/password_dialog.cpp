@@ -6,6 +6,7 @@
 #include "core/shared_state.h"
 #include "core/window_geometry.h"
 #include "libs/runtime/runtime_error.h"
+#include "libs/settings/text_codec.h"
 #include "platform/forms/drive_list_box.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/folder_list_box.h"
@@ -13,10 +14,13 @@
 #include "platform/prompts/prompt_service.h"
 #include "viewer/main_window.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -27,10 +31,26 @@ namespace {
 constexpr double DesignWidth = 3735;
 constexpr double DesignHeight = 1455;
 constexpr int MaxPasswordCharacters = 15;
+// What a caption bar takes beside its text: the icon and the edges.
+constexpr int CaptionBarAllowance = 48;
+constexpr int CaptionLineMargin = 4;
 
 const QString DesignCaption = QStringLiteral("Password");
 const QString DesignFrameCaption = QStringLiteral("Enter Your Password");
 const QString IncorrectTitle = QStringLiteral("Incorrect Password");
+
+// A file name has no blanks to break at: it breaks where the first line is
+// full, and one too long for two lines is shortened in its middle.
+QString brokenIntoTwoLines(const QString &name, const QFontMetrics &metrics, int width)
+{
+    const int room = 2 * width - 4 * metrics.averageCharWidth();
+    const QString text =
+        metrics.horizontalAdvance(name) <= room ? name : metrics.elidedText(name, Qt::ElideMiddle, room);
+    qsizetype split = text.size();
+    while (split > 1 && metrics.horizontalAdvance(text.left(split)) > width)
+        --split;
+    return split == text.size() ? text : text.left(split) + QLatin1Char('\n') + text.mid(split);
+}
 
 } // namespace
 
@@ -50,26 +70,33 @@ Form18::Form18(Form1 &main, SharedState &shared, KyvFileOperations &operations, 
 
 void Form18::buildControls()
 {
-    m_frame2 = new QGroupBox(this);
+    // The design controls lie on a body that moves down when the caption
+    // needs its line inside the dialog.
+    m_body = new QWidget(this);
+    m_captionLabel = new QLabel(this);
+    m_captionLabel->setTextFormat(Qt::PlainText);
+    m_captionLabel->hide();
+
+    m_frame2 = new QGroupBox(m_body);
     m_frame2->setGeometry(twipsRect(120, 120, 3495, 735));
     m_text1 = new QLineEdit(m_frame2);
     m_text1->setGeometry(twipsRect(120, 240, 3255, 375));
     m_text1->setMaxLength(MaxPasswordCharacters);
     m_text1->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 
-    m_cmdOk = new QPushButton(QStringLiteral("&OK"), this);
+    m_cmdOk = new QPushButton(QStringLiteral("&OK"), m_body);
     m_cmdOk->setGeometry(twipsRect(1800, 960, 855, 375));
     m_cmdOk->setDefault(true);
-    m_cmdClose = new QPushButton(QStringLiteral("Close"), this);
+    m_cmdClose = new QPushButton(QStringLiteral("Close"), m_body);
     m_cmdClose->setGeometry(twipsRect(2760, 960, 855, 375));
     m_cmdClose->setAutoDefault(false);
-    m_check2 = new QCheckBox(QStringLiteral("&Mask Password"), this);
+    m_check2 = new QCheckBox(QStringLiteral("&Mask Password"), m_body);
     m_check2->setGeometry(twipsRect(120, 960, 1815, 255));
 
     // Below the design edge: shown only when a mode makes the window taller.
-    m_check1 = new QCheckBox(QStringLiteral("&Delete Original file after conversion"), this);
+    m_check1 = new QCheckBox(QStringLiteral("&Delete Original file after conversion"), m_body);
     m_check1->setGeometry(twipsRect(120, 1500, 3255, 255));
-    m_frame1 = new QGroupBox(QStringLiteral("Select or create destination folder"), this);
+    m_frame1 = new QGroupBox(QStringLiteral("Select or create destination folder"), m_body);
     m_frame1->setGeometry(twipsRect(120, 1920, 3495, 1575));
     m_drive1 = new DriveListBox(m_frame1);
     m_drive1->setGeometry(twipsRect(120, 240, 975, 315));
@@ -103,6 +130,7 @@ void Form18::Form_Load()
     Cancelled = false;
     m_first = nullptr;
     m_file = m_main.Caption();
+    m_captionFile.clear();
     setWindowIcon(m_main.windowIcon());
     setWindowTitle(DesignCaption);
     m_frame2->setTitle(DesignFrameCaption);
@@ -119,7 +147,46 @@ void Form18::Form_Load()
     setAttribute(Qt::WA_Moved, false);
 }
 
-void Form18::setClientHeight(double twips) { setFixedSize(twipsSize(DesignWidth, twips)); }
+void Form18::setContainerCaption(const QString &container)
+{
+    m_captionFile = displayedName(QFileInfo(container).fileName());
+    setWindowTitle(passwordCaption(container));
+}
+
+void Form18::setClientHeight(double twips)
+{
+    m_clientHeight = twips;
+    fitCaption();
+}
+
+// A window system draws the caption in a bar no wider than this fixed
+// dialog, and a long container name is cut there; the name then shows on a
+// line (or two) of its own above the controls as well.
+void Form18::fitCaption()
+{
+    const QSize body = twipsSize(DesignWidth, m_clientHeight);
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const bool inside = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) > body.width() - CaptionBarAllowance;
+    const QRect place = twipsRect(120, 0, 3495, 0);
+    // The name of the file asked about is what the cut caption hides.
+    const QString text = brokenIntoTwoLines(m_captionFile.isEmpty() ? windowTitle() : m_captionFile,
+                                            m_captionLabel->fontMetrics(), place.width());
+    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+    const int lineHeight = inside ? lines * m_captionLabel->fontMetrics().lineSpacing() + CaptionLineMargin : 0;
+    m_captionLabel->setVisible(inside);
+    m_captionLabel->setGeometry(place.x(), CaptionLineMargin, place.width(), qMax(lineHeight - CaptionLineMargin, 0));
+    m_captionLabel->setText(text);
+    m_body->setGeometry(0, lineHeight, body.width(), body.height());
+    setFixedSize(body.width(), body.height() + lineHeight);
+}
+
+void Form18::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && m_body)
+        fitCaption();
+}
 
 void Form18::showEvent(QShowEvent *event)
 {

@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -37,12 +38,18 @@ public:
     // file shown at this moment, whatever the main window shows later.
     void Form_Load();
     void setClientHeight(double twips);
+    // "Password (name.kyv)"; when the caption bar cannot hold it, the name
+    // shows on a line of its own inside the dialog as well.
+    void setContainerCaption(const QString &container);
     const QString &file() const { return m_file; }
 
     void CmdOk_Click();
     void CmdClose_Click();
 
     QLineEdit &Text1() const { return *m_text1; }
+    // The caption's line inside the dialog (the file's name, or the whole
+    // caption); hidden while the caption bar holds the caption.
+    QLabel &captionLine() const { return *m_captionLabel; }
     QCheckBox &Check1() const { return *m_check1; }
     QCheckBox &Check2() const { return *m_check2; }
     QGroupBox &Frame1() const { return *m_frame1; }
@@ -57,11 +64,13 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     void buildControls();
+    void fitCaption();
     void Drive1_Change();
     void Check2_Click();
     void Unload();
@@ -76,6 +85,10 @@ private:
     QString m_file;
     Form18 *m_first = nullptr; // the dialog whose password a mode 3 copy confirms
 
+    double m_clientHeight = 1455;
+    QWidget *m_body = nullptr;
+    QLabel *m_captionLabel = nullptr; // the caption, when the caption bar cannot hold it
+    QString m_captionFile;            // the name the caption is about
     QGroupBox *m_frame2 = nullptr;
     QLineEdit *m_text1 = nullptr;
     QPushButton *m_cmdOk = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/file_name_manupulator.h"
 #include "libs/runtime/numbers.h"
+#include "libs/settings/text_codec.h"
 #include "platform/forms/animated_rectangle.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/folder_list_box.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -149,7 +149,7 @@ void CreateNewFolder(FolderListBox &list)
                    vbCritical, QStringLiteral("Error creating folder"));
             continue;
         }
-        if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
+        if (::mkdir(toNativeName(path).constData(), 0777) != 0) {
             MsgBox(errorDescription(errorNumberFromErrno(errno)), vbCritical, QStringLiteral("Can't create folder"));
             return;
         }

@@ -3,8 +3,6 @@
 #include "libs/settings/text_codec.h"
 #include "platform/shell/file_attributes.h"
 
-#include <QFile>
-
 #include <sys/stat.h>
 
 namespace tervolo {
@@ -46,7 +44,7 @@ QString FileNameManupulator::GetShortFileName(const QString &path) const
     if (path.isEmpty())
         return {};
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? path : QString();
+    return ::stat(toNativeName(path).constData(), &st) == 0 ? path : QString();
 }
 
 QString FileNameManupulator::AddSlashWithPath(const QString &path) const

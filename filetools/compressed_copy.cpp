@@ -3,6 +3,8 @@
 #include "libs/codecs/szdd.h"
 #include "libs/codecs/szdd_names.h"
 #include "libs/settings/folders.h"
+#include "libs/settings/safe_file.h"
+#include "libs/settings/text_codec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,7 +52,9 @@ void CompressedCopy::start(const QString &source, const QString &program, const 
     m_failure.clear();
     m_exitCode = -1;
     m_running = true;
-    const QString name = QFileInfo(source).fileName();
+    // The private copy takes the name as it is shown: the compress program
+    // is handed its name as text.
+    const QString name = displayedName(QFileInfo(source).fileName());
     m_expected = compressedNameOf(name);
     if (m_expected.isEmpty())
         return fail(source
@@ -62,9 +66,14 @@ void CompressedCopy::start(const QString &source, const QString &program, const 
                     + m_folder->errorString());
     m_copy = m_folder->filePath(name);
     // A plain copy: the folder is new and private, and the file is scratch.
-    QFile original(source);
-    if (!original.copy(m_copy))
-        return fail(QStringLiteral("Can not read ") + source + QStringLiteral(". ") + original.errorString());
+    QString reason;
+    const std::optional<QByteArray> picture = readFileContent(source, &reason);
+    if (!picture)
+        return fail(QStringLiteral("Can not read ") + source + QStringLiteral(". ") + reason);
+    QFile copy(m_copy);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(*picture) != picture->size() || !copy.flush())
+        return fail(QStringLiteral("Can not write ") + m_copy + QStringLiteral(". ") + copy.errorString());
+    copy.close();
 
     m_process = new QProcess(this);
     m_process->setProgram(m_program);

@@ -7,6 +7,7 @@
 #include "filetools/delete_command.h"
 #include "filetools/file_copy.h"
 #include "filetools/rename_command.h"
+#include "libs/settings/text_codec.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/prompts/prompt_service.h"
 #include "platform/shell/picture_clipboard.h"
@@ -16,6 +17,7 @@
 #include "viewer/frame_image.h"
 #include "viewer/main_window.h"
 #include "viewer/status_bar.h"
+#include "viewer/status_texts.h"
 
 #include <QImage>
 
@@ -90,7 +92,9 @@ void FileCommands::Mflop_Click()
         reportMissingFile();
         return;
     }
-    copyFileAsking(caption, FileNames.AddSlashWithPath(drive) + m_form.StatusBar1().panelText(3));
+    // Under the file's own name: panel 3 shows a name outside UTF-8 with
+    // stand-ins for its odd bytes.
+    copyFileAsking(caption, FileNames.AddSlashWithPath(drive) + caption.mid(FileNames.GetFilePath(caption).size()));
 }
 
 void FileCommands::MEdel_Click()
@@ -119,7 +123,9 @@ void FileCommands::Mrena_Click()
 }
 
 // The list selects the new name without loading it: the picture on show is
-// the same file under its new name.
+// the same file under its new name. The list read again may hold it in
+// another place, and other files that came or went meanwhile: the position
+// and the navigation follow the list.
 void FileCommands::showRenamed(const QString &newPath, const QString &newName)
 {
     FileListBox &list = m_form.File1();
@@ -130,7 +136,9 @@ void FileCommands::showRenamed(const QString &newPath, const QString &newName)
     }
     m_form.document().setCurrentFile(newPath);
     m_form.document().setCaption(newPath);
-    m_form.StatusBar1().setPanelText(3, newName);
+    m_form.StatusBar1().setPanelText(1, positionPanelText(list.ListIndex(), list.ListCount()));
+    m_form.StatusBar1().setPanelText(3, displayedName(newName));
+    m_form.UpdateNavigationCommands();
 }
 
 FileCommands &wireFileCommands(Form1 &form, FileCommandServices services)

@@ -4,6 +4,7 @@
 #include "core/resource_pictures.h"
 #include "core/shell_routines.h"
 #include "core/window_geometry.h"
+#include "libs/settings/text_codec.h"
 #include "viewer/main_window.h"
 #include "viewer/status_bar.h"
 
@@ -118,7 +119,7 @@ void Form10::showProperties()
     m_modified->setText(p.modified);
     m_accessed->setText(p.accessed);
     m_type->setText(p.typeName);
-    m_path->setText(p.path);
+    m_path->setText(displayedName(p.path));
     m_path->setCursorPosition(0);
     m_readOnly->setChecked(p.attributes.readOnly);
     m_hidden->setChecked(p.attributes.hidden);

@@ -3,6 +3,7 @@
 #include "core/file_name_manupulator.h"
 #include "core/shell_routines.h"
 #include "libs/runtime/numbers.h"
+#include "libs/settings/text_codec.h"
 #include "platform/prompts/prompt_service.h"
 #include "platform/shell/command_lines.h"
 #include "platform/shell/desktop_applications.h"
@@ -10,6 +11,8 @@
 #include "platform/shell/file_times.h"
 
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace tervolo {
 namespace {
@@ -83,7 +86,10 @@ FileProperties readProperties(const QString &path, const QString &extension, con
     properties.found = true;
     properties.path = path;
     properties.program = associatedProgram(path, applications);
-    properties.sizeText = sizeText(QFileInfo(path).size());
+    // By the name's own bytes, which Qt's file information cannot reach for
+    // a name outside UTF-8.
+    struct stat st {};
+    properties.sizeText = sizeText(::stat(toNativeName(path).constData(), &st) == 0 ? qint64(st.st_size) : 0);
     if (const auto times = readFileTimes(path)) {
         if (times->created)
             properties.created = formatFileTime(*times->created, locale, zone);

@@ -3,6 +3,7 @@
 #include "core/dialog_routines.h"
 #include "core/file_name_manupulator.h"
 #include "libs/runtime/runtime_error.h"
+#include "libs/settings/text_codec.h"
 #include "platform/prompts/prompt_service.h"
 
 #include <QFile>
@@ -20,8 +21,8 @@ namespace {
 // before the question's answer cannot see a file that appears afterwards.
 int renameWithoutReplacing(const QString &from, const QString &to)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
+    const QByteArray source = toNativeName(from);
+    const QByteArray target = toNativeName(to);
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)

@@ -111,11 +111,8 @@ void LoadController::readPicture(const QString &path, const PictureRequest &requ
     }
     m_justRead.reset();
     std::optional<QByteArray> decoded;
-    if (!ahead && !again && m_document.KyvMode()) {
-        if (!m_decodeContainer)
-            throw RuntimeError(ErrInvalidPicture);
-        decoded = m_decodeContainer(path);
-    }
+    if (!ahead && !again)
+        decoded = decodeIfContainer(path);
     BeginLoadTiming();
     // The picture on show goes first, so that two are never held at once.
     m_document.setPicture(Picture());
@@ -124,12 +121,32 @@ void LoadController::readPicture(const QString &path, const PictureRequest &requ
     else if (again)
         m_document.setPicture(*std::move(again));
     else
-        m_document.setPicture(decoded ? LoadPictureFromBytes(*decoded, request) : LoadPicture(path, request));
+        m_document.setPicture(readFrom(path, decoded, request));
+    startAnimation(path, decoded);
+    EndLoadTiming();
+}
+
+std::optional<QByteArray> LoadController::decodeIfContainer(const QString &path)
+{
+    if (!m_document.KyvMode())
+        return std::nullopt;
+    if (!m_decodeContainer)
+        throw RuntimeError(ErrInvalidPicture);
+    return m_decodeContainer(path);
+}
+
+Picture LoadController::readFrom(const QString &path, const std::optional<QByteArray> &decoded,
+                                 const PictureRequest &request)
+{
+    return decoded ? LoadPictureFromBytes(*decoded, request) : LoadPicture(path, request);
+}
+
+void LoadController::startAnimation(const QString &path, const std::optional<QByteArray> &decoded)
+{
     if (decoded)
         m_gif.StartGifAnimation(*decoded);
     else
         m_gif.StartGifAnimation(path);
-    EndLoadTiming();
 }
 
 void LoadController::listRoad()
@@ -246,17 +263,28 @@ void LoadController::openCommandLineFile(const QString &commandLine)
     showOpenedFile(path, name, index, clicked);
 }
 
-void LoadController::openFile(const QString &path)
+void LoadController::openFile(const QString &path, const std::optional<QString> &listPattern)
 {
+    // Read while the picture on show stays: a failure is thrown to the
+    // command and leaves the picture, the list and the panels as they were.
+    std::optional<QByteArray> decoded;
+    Picture picture;
     {
-        // Read before anything changes: a failure is thrown to the command
-        // and the list keeps its folder.
         const LoadGuard guard(m_loading);
-        readPicture(path, m_view.requestFor(clickLoads() ? 4 : 1));
+        m_justRead.reset();
+        decoded = decodeIfContainer(path);
+        BeginLoadTiming();
+        picture = readFrom(path, decoded, m_view.requestFor(clickLoads() ? 4 : 1));
     }
+    m_gif.stop();
+    m_document.setPicture(std::move(picture));
+    startAnimation(path, decoded);
+    EndLoadTiming();
     m_panels.showFileIcon(path);
     m_document.setCurrentFolder(FileNames.GetFilePath(path));
     FileListBox &list = m_parts.list;
+    if (listPattern)
+        list.setPattern(*listPattern);
     list.setPath(m_document.CurrentFolder());
     const QString name = path.mid(m_document.CurrentFolder().size());
     const int index = list.findName(name);

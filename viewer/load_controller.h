@@ -56,9 +56,11 @@ public:
     void Pic_sub();
     // The command line's picture (or container) at 100%, its folder listed.
     void openCommandLineFile(const QString &commandLine);
-    // The Open command's file, shown the same way; a failure is thrown to the
-    // command, and the list's folder then stays as it was.
-    void openFile(const QString &path);
+    // The Open command's file, shown the same way, its folder listed with
+    // `listPattern` when one is given (else the pattern the list has). A
+    // failure is thrown to the command; the picture on show, the list and
+    // the panels then stay as they were.
+    void openFile(const QString &path, const std::optional<QString> &listPattern = std::nullopt);
     // A folder refreshed to nothing: no picture, no commands for it.
     void showEmptyFolder();
 
@@ -78,6 +80,12 @@ private:
     void reloadRoad();
     void commandLineFileFailed(const RuntimeError &error, const QString &path, const QString &name);
     void readPicture(const QString &path, const PictureRequest &request);
+    // A container's picture when the list shows containers; nothing for a
+    // file read as it is.
+    std::optional<QByteArray> decodeIfContainer(const QString &path);
+    static Picture readFrom(const QString &path, const std::optional<QByteArray> &decoded,
+                            const PictureRequest &request);
+    void startAnimation(const QString &path, const std::optional<QByteArray> &decoded);
     void BeginLoadTiming();
     void EndLoadTiming();
     void settleZoom();

@@ -120,8 +120,10 @@ public:
     bool showFileKeepingZoom(const QString &name);
     // The first activation's work: open the command-line file once.
     void Form_Activate();
-    // Shows a file chosen by the Open command; throws RuntimeError when it cannot.
-    void openFile(const QString &path);
+    // Shows a file chosen by the Open command and lists its folder, with
+    // `listPattern` when one is given; throws RuntimeError when it cannot,
+    // and then everything stays as it was.
+    void openFile(const QString &path, const std::optional<QString> &listPattern = std::nullopt);
 
     // The shown file's full path, which the caption shows; other windows take
     // the current file from here.
@@ -190,7 +192,8 @@ private:
     void Form_QueryUnload();
     void Form_Unload();
     void File1_MouseMove(Qt::MouseButtons buttons, const QPoint &position);
-    void runKey(int keyCode, bool pressed, bool autoRepeat);
+    // True when the key gave a command.
+    bool runKey(int keyCode, bool pressed, bool autoRepeat);
 
     SharedState &m_shared;
     ViewerDocument *m_document = nullptr;

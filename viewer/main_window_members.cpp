@@ -46,7 +46,10 @@ void Form1::MTnext_Click() { m_slideShow->MTnext_Click(); }
 void Form1::MTpre_Click() { m_slideShow->MTpre_Click(); }
 void Form1::Mref_Click() { m_slideShow->Mref_Click(); }
 void Form1::Mload_Click() { m_loader->Pic_sub(); }
-void Form1::openFile(const QString &path) { m_loader->openFile(path); }
+void Form1::openFile(const QString &path, const std::optional<QString> &listPattern)
+{
+    m_loader->openFile(path, listPattern);
+}
 void Form1::Timer1_Timer() { m_slideShow->Timer1_Timer(); }
 bool Form1::slideShowRunning() const { return m_slideShow->running(); }
 int Form1::GetViewHeight() const { return m_view->GetViewHeight(); }
@@ -113,16 +116,17 @@ void Form1::Form_KeyDown(int keyCode, int) { runKey(keyCode, true, false); }
 
 void Form1::Form_KeyUp(int keyCode, int) { runKey(keyCode, false, false); }
 
-void Form1::runKey(int keyCode, bool pressed, bool autoRepeat)
+bool Form1::runKey(int keyCode, bool pressed, bool autoRepeat)
 {
     const KeyInput input{ZoomLevel(), m_file1->ListCount(), m_windowedFullScreen, keyCode, pressed, autoRepeat};
     switch (keyCommand(input)) {
-    case KeyCommand::None: break;
+    case KeyCommand::None: return false;
     case KeyCommand::MTrun: m_commands->run(MenuItem::MTrun); break;
     case KeyCommand::MTpre: m_commands->run(MenuItem::MTpre); break;
     case KeyCommand::MTnext: m_commands->run(MenuItem::MTnext); break;
     case KeyCommand::Nor_screen: Nor_screen(); break;
     }
+    return true;
 }
 
 // Key preview: the window sees every key of its own widgets before they do.
@@ -139,8 +143,11 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     if (widget != QApplication::focusWidget() && !(widget == this && !QApplication::focusWidget()))
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
-    runKey(formKeyCode(*key), type == QEvent::KeyPress, key->isAutoRepeat());
-    return false;
+    // A key that gave a command is used up. Passed on, it would climb to the
+    // window, and when the command's load asked a question, the focus is not
+    // back yet when it gets there: the window would take it for its own key
+    // and give the command again.
+    return runKey(formKeyCode(*key), type == QEvent::KeyPress, key->isAutoRepeat());
 }
 
 void Form1::File1_MouseMove(Qt::MouseButtons buttons, const QPoint &position)

@@ -20,4 +20,6 @@ QString picturePattern()
 
 bool isPictureExtension(const QString &extension) { return pictureExtensions().contains(extension); }
 
+QString containerExtension() { return QStringLiteral("kyv"); }
+
 } // namespace tervolo

@@ -13,5 +13,8 @@ const QStringList &pictureExtensions();
 QString picturePattern();
 // Whether a lower-case extension (without its dot) is one of them.
 bool isPictureExtension(const QString &extension);
+// The extension of the password-protected container, which the program
+// opens beside the pictures.
+QString containerExtension();
 
 } // namespace tervolo

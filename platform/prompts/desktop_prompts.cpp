@@ -1,16 +1,21 @@
 #include "platform/prompts/desktop_prompts.h"
 
+#include "libs/settings/text_codec.h"
 #include "platform/prompts/input_box_dialog.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 
 namespace tervolo {
 namespace {
@@ -78,12 +83,41 @@ void listProgramFiles(QFileDialog &dialog, const QString &runtimeFilter)
     dialog.setNameFilter(runtimeFilter.section(QLatin1Char('|'), 0, 0) + QStringLiteral(" (*)"));
 }
 
+// Qt's dialog opens at a size of its own that cuts the columns of its file
+// list: it takes two thirds of the window it belongs to, at least 800 x 500,
+// within the screen's work area.
+QSize fileDialogSize(const QWidget *parent)
+{
+    QSize size(800, 500);
+    if (parent)
+        size = size.expandedTo(parent->window()->size() * 2 / 3);
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        size = size.boundedTo(screen->availableGeometry().size());
+    return size;
+}
+
+// Each column of the detailed list as wide as what it shows, the name
+// taking the rest.
+void fitFileColumns(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView *header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
 QFileDialog *makeFileDialog(QWidget *parent, const FileDialogRequest &request)
 {
     auto *dialog = new QFileDialog(parent, request.title, request.initialFolder);
+    dialog->resize(fileDialogSize(parent));
     // Qt's own dialog, the same on every desktop: its filters match without
     // regard to case, as the file list's patterns do.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    fitFileColumns(*dialog);
     if (isProgramFilter(request.filter)) {
         listProgramFiles(*dialog, request.filter);
         return dialog;
@@ -134,9 +168,11 @@ QStringList qtNameFilters(const QString &runtimeFilter)
     return filters;
 }
 
+// A file name outside UTF-8 keeps its odd bytes as characters that no font
+// draws; the user reads them as stand-ins.
 int DesktopPrompts::messageBox(QWidget *parent, const QString &text, int style, const QString &title)
 {
-    QMessageBox box(iconOf(style), title, text, QMessageBox::NoButton, parent);
+    QMessageBox box(iconOf(style), displayedName(title), displayedName(text), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     const ButtonSet set = buttonsOf(style);
     QList<QPushButton *> made;
@@ -160,7 +196,7 @@ int DesktopPrompts::messageBox(QWidget *parent, const QString &text, int style, 
 std::optional<QString> DesktopPrompts::inputBox(QWidget *parent, const QString &prompt, const QString &title,
                                                 const QString &defaultText)
 {
-    InputBoxDialog dialog(parent, prompt, title, defaultText);
+    InputBoxDialog dialog(parent, displayedName(prompt), displayedName(title), defaultText);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.text();

@@ -1,6 +1,7 @@
 #include "platform/shell/file_attributes.h"
 
-#include <QFile>
+#include "libs/settings/text_codec.h"
+
 #include <QFileInfo>
 
 #include <cerrno>
@@ -35,7 +36,7 @@ bool writeDosBits(const QByteArray &name, quint32 bits)
 
 bool supportsDosAttributes(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = toNativeName(path);
     char probe[8];
     if (::getxattr(name.constData(), DosAttributeName, probe, sizeof probe) >= 0)
         return true;
@@ -44,7 +45,7 @@ bool supportsDosAttributes(const QString &path)
 
 std::optional<quint32> fileAttributes(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = toNativeName(path);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
         return std::nullopt;
@@ -63,7 +64,7 @@ std::optional<quint32> fileAttributes(const QString &path)
 
 bool setFileAttributes(const QString &path, quint32 attributes)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = toNativeName(path);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0)
         return false;

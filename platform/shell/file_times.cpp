@@ -1,6 +1,6 @@
 #include "platform/shell/file_times.h"
 
-#include <QFile>
+#include "libs/settings/text_codec.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,8 +33,7 @@ QString timeOfDayFormat(const QLocale &locale)
 std::optional<FileTimes> readFileTimes(const QString &path)
 {
     struct statx info {};
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME,
-                &info)
+    if (::statx(AT_FDCWD, toNativeName(path).constData(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &info)
         != 0)
         return std::nullopt;
     FileTimes times;

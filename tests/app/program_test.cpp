@@ -12,9 +12,11 @@
 #include "support/test_environment.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <numeric>
@@ -236,31 +238,56 @@ TEST_F(StartupScreen, TickedBoxIsStoredWhenTheMainWindowCloses)
     EXPECT_TRUE(test::readFile(profile::profileFilePath()).contains("StartupForm= 1"));
 }
 
-// Help and version come before any window, so they work where no display is.
-TEST(CommandLineAnswers, HelpAndVersionNeedNoDisplay)
+// Help, version and unknown options are answered before any window, so they
+// work where no display is. A file whose name begins with "-" still opens:
+// after "--", or when it exists.
+TEST(CommandLineAnswers, OptionsAreAnsweredWithoutADisplayAndFilesStillOpen)
 {
+    QTemporaryDir dir;
+    test::writeFile(dir.filePath(QStringLiteral("-x.jpg")), "");
+    test::writeFile(dir.filePath(QStringLiteral("my photo.jpg")), "");
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
     const struct {
         QStringList arguments;
-        const char *begins; // nullptr: the viewer starts
+        std::optional<int> status; // nothing: the viewer starts
+        const char *begins;        // on stdout for status 0, on stderr for status 2
+        QStringList file;          // what the viewer is given to open
     } cases[] = {
-        {{QStringLiteral("--version")}, "tervix 6."},
-        {{QStringLiteral("--help")}, "Usage: tervix [FILE]"},
-        {{QStringLiteral("-h")}, "Usage: tervix [FILE]"},
-        {{QStringLiteral("--help"), QStringLiteral("a.jpg")}, nullptr},
-        {{QStringLiteral("a.jpg")}, nullptr},
-        {{}, nullptr},
+        {{QStringLiteral("--version")}, 0, "tervix 6.", {}},
+        {{QStringLiteral("--help")}, 0, "Usage: tervix [FILE]", {}},
+        {{QStringLiteral("-h")}, 0, "Usage: tervix [FILE]", {}},
+        {{QStringLiteral("a.jpg"), QStringLiteral("--help")}, 0, "Usage: tervix [FILE]", {}},
+        {{QStringLiteral("-v")}, 2, "tervix: unknown option '-v'\nUsage: tervix [FILE]", {}},
+        {{QStringLiteral("--bogus"), QStringLiteral("a.jpg")}, 2, "tervix: unknown option '--bogus'\n", {}},
+        {{QStringLiteral("-y.jpg")}, 2, "tervix: unknown option '-y.jpg'\n", {}},
+        {{QStringLiteral("--"), QStringLiteral("-y.jpg")}, std::nullopt, nullptr, {QStringLiteral("-y.jpg")}},
+        {{QStringLiteral("--"), QStringLiteral("--help")}, std::nullopt, nullptr, {QStringLiteral("--help")}},
+        {{QStringLiteral("-x.jpg")}, std::nullopt, nullptr, {QStringLiteral("-x.jpg")}},
+        {{QStringLiteral("my"), QStringLiteral("photo.jpg")},
+         std::nullopt,
+         nullptr,
+         {QStringLiteral("my"), QStringLiteral("photo.jpg")}},
+        {{QStringLiteral("a.jpg")}, std::nullopt, nullptr, {QStringLiteral("a.jpg")}},
+        {{}, std::nullopt, nullptr, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        QString text;
-        QTextStream out(&text);
-        const std::optional<int> status = answerWithoutWindows(c.arguments, out);
-        out.flush();
-        ASSERT_EQ(status.has_value(), c.begins != nullptr);
-        if (!c.begins)
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        const std::optional<int> status = answerWithoutWindows(c.arguments, outStream, errStream);
+        outStream.flush();
+        errStream.flush();
+        ASSERT_EQ(status, c.status);
+        if (!c.status) {
+            EXPECT_EQ(fileArguments(c.arguments), c.file);
             continue;
-        EXPECT_EQ(*status, 0);
-        EXPECT_TRUE(text.startsWith(QLatin1String(c.begins))) << text.toStdString();
+        }
+        const QString &told = *c.status == 0 ? out : err;
+        EXPECT_TRUE(told.startsWith(QLatin1String(c.begins))) << told.toStdString();
+        EXPECT_TRUE((*c.status == 0 ? err : out).isEmpty());
 
         QProcess viewer;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -271,9 +298,24 @@ TEST(CommandLineAnswers, HelpAndVersionNeedNoDisplay)
         viewer.start(QStringLiteral(TERVOLO_TERVIX_PROGRAM), c.arguments);
         ASSERT_TRUE(viewer.waitForFinished(10000));
         EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(viewer.exitCode(), 0);
-        EXPECT_EQ(QString::fromUtf8(viewer.readAllStandardOutput()), text);
+        EXPECT_EQ(viewer.exitCode(), *c.status);
+        EXPECT_EQ(QString::fromUtf8(viewer.readAllStandardOutput()), out);
+        EXPECT_EQ(QString::fromUtf8(viewer.readAllStandardError()), err);
     }
+    QDir::setCurrent(working);
+}
+
+// The help names every kind of file the viewer opens.
+TEST(CommandLineAnswers, TheHelpNamesEveryExtension)
+{
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    answerWithoutWindows({QStringLiteral("--help")}, outStream, errStream);
+    outStream.flush();
+    for (const char *extension : {".bmp", ".ico", ".cur", ".gif", ".jpg", ".jpe", ".wmf", ".emf", ".kyv"})
+        EXPECT_TRUE(out.contains(QLatin1String(extension))) << extension;
 }
 
 } // namespace

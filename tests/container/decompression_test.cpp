@@ -230,5 +230,29 @@ TEST_F(Decompression, CloseDuringARunStopsItAfterTheFileInHand)
     EXPECT_FALSE(window.isVisible());
 }
 
+// Decompress stays the Enter button: the run moves the focus off it while it
+// is disabled, and Enter afterwards must not close the window with its rows.
+TEST_F(Decompression, EnterAfterARunDecompressesAgainAndKeepsTheRows)
+{
+    sourceFile(QStringLiteral("a.bm_"), compressed("x", 'p'));
+    Form19 &window = openWindow();
+    QApplication::setActiveWindow(&window);
+    select(window, {QStringLiteral("a.bm_")});
+    window.Command1().setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!window.running());
+    ASSERT_EQ(rows(window).size(), 1);
+
+    prompts.expectMessage(replaceQuestion(out.filePath(QStringLiteral("a.bmp"))), vbYesNo,
+                          QStringLiteral("Allready exists"), vbNo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!window.running());
+    EXPECT_EQ(prompts.pending(), 0u);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(rows(window).size(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
 } // namespace
 } // namespace tervolo

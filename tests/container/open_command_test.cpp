@@ -16,7 +16,9 @@
 #include "support/test_environment.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 namespace tervolo {
 namespace {
@@ -165,7 +167,7 @@ TEST_F(Open, AMissingFileOrAFailedLoadIsToldAndLeavesNoDecodedFile)
     prompts.expectMessage(QStringLiteral("File not found.Please, varify correct filename was given."), vbExclamation,
                           QStringLiteral("Error"));
     form.commands().run(MenuItem::menu1o);
-    EXPECT_EQ(form.File1().Pattern(), QStringLiteral("*.bmp")) << "the pattern of the filter stays";
+    EXPECT_EQ(form.File1().Pattern(), Pictures) << "the list keeps its pattern";
 
     prompts.expectOpenFile({true, dir + QStringLiteral("broken.bmp"), 1});
     prompts.expectMessage(QStringLiteral("Invalid picture"), vbCritical, QStringLiteral("Error"));
@@ -207,6 +209,63 @@ TEST_F(Open, APasswordIsAskedOncePerPassword)
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(form.StatusBar1().panelText(6), QStringLiteral("Require password"));
     EXPECT_TRUE(form.Picture2().isEmpty());
+}
+
+// A failed Open is told once, and the picture on show, the list with its
+// pattern, the panels and the commands stay as they were.
+TEST_F(Open, AFailedOpenIsToldOnceAndLeavesEverythingAsItWas)
+{
+    struct Case {
+        const char *name;
+        int filterIndex;
+        QString message;
+        int style;
+        bool asksPassword;
+    };
+    const QList<Case> cases{
+        {"missing.bmp", 2, QStringLiteral("File not found.Please, varify correct filename was given."), vbExclamation,
+         false},
+        {"broken.bmp", 2, QStringLiteral("Invalid picture"), vbCritical, false},
+        {"damaged.kyv", 9, QStringLiteral("This file is not a Tervolo (.kyv) file. Unable to convert."), vbInformation,
+         false},
+        {"locked.kyv", 9, QStringLiteral("Require password"), vbCritical, true},
+    };
+    const QString dir = folderOf({QStringLiteral("a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp")});
+    QTemporaryDir elsewhere;
+    writeFile(elsewhere.filePath(QStringLiteral("broken.bmp")), "no picture");
+    writeFile(elsewhere.filePath(QStringLiteral("damaged.kyv")), "no container");
+    writeFile(elsewhere.filePath(QStringLiteral("locked.kyv")), kyv::create(photo, "bmp", "tulip").container);
+    Form1 &form = startMainWindow();
+    open(form, dir + QStringLiteral("b.bmp"), 1);
+    const auto state = [&form] {
+        QStringList panels;
+        for (int panel = 1; panel <= 6; ++panel)
+            panels << form.StatusBar1().panelText(panel);
+        return QStringList{form.Caption(),
+                           form.File1().Pattern(),
+                           form.File1().Path(),
+                           QString::number(form.File1().ListCount()),
+                           QString::number(form.File1().ListIndex()),
+                           QString::number(form.commands().buttonEnabled(ToolbarButton::NextImage)),
+                           QString::number(form.commands().buttonEnabled(ToolbarButton::PreviousImage)),
+                           QString::number(form.document().KyvMode())}
+        + panels;
+    };
+    const QStringList before = state();
+    ASSERT_EQ(before.at(8), QStringLiteral(" 2/ 3"));
+    const QImage shown = form.Picture2().toImage();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asksPassword)
+            answerPasswords({QString()});
+        prompts.expectOpenFile({true, elsewhere.filePath(QLatin1String(c.name)), c.filterIndex});
+        prompts.expectMessage(c.message, c.style, QStringLiteral("Error"));
+        form.commands().run(MenuItem::menu1o);
+        EXPECT_EQ(prompts.pending(), 0u);
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(form.Picture2().toImage(), shown);
+    }
+    EXPECT_EQ(asked, 1);
 }
 
 } // namespace

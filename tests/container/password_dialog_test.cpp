@@ -1,8 +1,10 @@
 #include "container/password_dialog.h"
 
 #include "container/container_commands.h"
+#include "container/kyv_file_operations.h"
 #include "core/help_window.h"
 #include "core/shared_state.h"
+#include "core/window_geometry.h"
 #include "libs/codecs/kyv_codec.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/folder_list_box.h"
@@ -15,11 +17,16 @@
 #include "support/test_environment.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace tervolo {
 namespace {
@@ -102,6 +109,46 @@ TEST_F(PasswordDialog, VerifyingRetriesAWrongPasswordAndCloseGivesUp)
     EXPECT_TRUE(dialog.Cancelled);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(program->shared().CurPassword, QStringLiteral("tulip"));
+}
+
+// The fixed dialog is narrower than the caption of a long container name,
+// which the caption bar cuts: the caption then has a line inside as well.
+TEST_F(PasswordDialog, ACaptionTooLongForItsBarShowsInsideToo)
+{
+    struct Case {
+        const char *container;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"a.kyv", false},
+        {"holiday_photos_from_the_summer_to_01.kyv", true},
+        {"b.kyv", false},
+    };
+    Form1 &form = startMainWindow();
+    Form18 &dialog = *commands(form).loadPasswordDialog();
+    const QSize design = dialog.size();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.container);
+        const QString caption = QStringLiteral("Password (") + QLatin1String(c.container) + QLatin1Char(')');
+        dialog.setContainerCaption(folder.filePath(QLatin1String(c.container)));
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), caption);
+        EXPECT_EQ(dialog.captionLine().isVisible(), c.inside);
+        EXPECT_EQ(dialog.width(), design.width());
+        if (!c.inside) {
+            EXPECT_EQ(dialog.size(), design);
+            continue;
+        }
+        EXPECT_EQ(dialog.captionLine().text().remove(QLatin1Char('\n')), QLatin1String(c.container))
+            << "the whole name is read there";
+        const QRect line = dialog.captionLine().geometry();
+        const QRect frame(dialog.Frame2().mapTo(&dialog, QPoint(0, 0)), dialog.Frame2().size());
+        const QRect buttons(dialog.CmdClose().mapTo(&dialog, QPoint(0, 0)), dialog.CmdClose().size());
+        EXPECT_LE(line.bottom(), frame.top());
+        EXPECT_TRUE(dialog.rect().contains(buttons)) << "the controls move down with the dialog";
+        EXPECT_EQ(dialog.height() - design.height(), frame.top() - twipsRect(120, 120, 0, 0).top());
+    }
+    dialog.CmdClose_Click();
 }
 
 TEST_F(PasswordDialog, CreatingConfirmsTheMaskedPasswordInASecondCopy)
@@ -284,6 +331,110 @@ TEST_F(PasswordDialog, KeysInThePasswordStepNoPicture)
     QTest::keyClick(&dialog.Text1(), Qt::Key_F1);
     EXPECT_TRUE(sharedHelpWindow().isVisible());
     dialog.CmdClose_Click();
+}
+
+// Answers every password dialog of mode 1 with the password that its
+// container's name gives ("b.kyv" takes "b"), by the key or the button a user
+// would use, and counts them.
+class PasswordAnswers : public QObject {
+public:
+    explicit PasswordAnswers(bool byEnterKey) : m_byEnterKey(byEnterKey)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &PasswordAnswers::answer);
+        m_timer.start(5);
+    }
+    int asked = 0;
+
+private:
+    void answer()
+    {
+        auto *dialog = qobject_cast<Form18 *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || dialog->PassMode != 1 || dialog == m_answered)
+            return;
+        m_answered = dialog;
+        ++asked;
+        const QString title = dialog->windowTitle();
+        const qsizetype open = title.indexOf(QLatin1Char('('));
+        dialog->Text1().setText(title.mid(open + 1, title.indexOf(QLatin1Char('.'), open) - open - 1));
+        if (m_byEnterKey)
+            QTest::keyClick(&dialog->Text1(), Qt::Key_Return);
+        else
+            QTest::mouseClick(&dialog->CmdOk(), Qt::LeftButton);
+        if (dialog->isVisible())
+            dialog->CmdClose_Click();
+        m_answered = nullptr;
+    }
+
+    bool m_byEnterKey;
+    QTimer m_timer;
+    QPointer<Form18> m_answered;
+};
+
+// A message box that is a real window, as the user's is: the main window
+// loses the focus while it is up.
+class ModalPrompts : public test::ScriptedPrompts {
+public:
+    int messageBox(QWidget *parent, const QString &text, int style, const QString &title) override
+    {
+        QDialog box(parent);
+        QTimer::singleShot(20, &box, &QDialog::accept);
+        box.exec();
+        return ScriptedPrompts::messageBox(parent, text, style, title);
+    }
+};
+
+// A key steps one picture, also when the picture it steps to asks for its
+// password or tells that it is damaged: the key that started the load is not
+// taken again once the dialog has gone.
+TEST_F(PasswordDialog, OneKeyStepsOnePictureAlsoWhenTheLoadAsksOrTells)
+{
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        int from;
+        bool byEnterKey;
+        int to;
+        int asked; // password dialogs; a step onto the damaged container tells instead
+    };
+    const Case cases[] = {
+        {"Space, OK clicked", Qt::Key_Space, 0, false, 1, 1},
+        {"Space, Enter", Qt::Key_Space, 0, true, 1, 1},
+        {"Backspace, OK clicked", Qt::Key_Backspace, 4, false, 3, 1},
+        {"Backspace, Enter", Qt::Key_Backspace, 4, true, 3, 1},
+        {"Space onto a damaged container", Qt::Key_Space, 1, false, 2, 0},
+        {"Backspace onto a damaged container", Qt::Key_Backspace, 3, false, 2, 0},
+    };
+    const QStringList names{QStringLiteral("a.kyv"), QStringLiteral("b.kyv"), QStringLiteral("bb.kyv"),
+                            QStringLiteral("c.kyv"), QStringLiteral("d.kyv")};
+    for (const QString &name : names)
+        kyvFile(name, name.left(1).toLatin1());
+    writeFile(folder.filePath(QStringLiteral("bb.kyv")), "damaged");
+    const QString dir = folder.path() + QLatin1Char('/');
+    Form1 &form = startMainWindow();
+    form.document().setCurrentFolder(dir);
+    form.document().setKyvMode(true);
+    form.File1().setPattern(QStringLiteral("*.kyv"));
+    form.File1().setPath(dir);
+    for (const Case &c : cases) {
+        program->shared().CurPassword = names.at(c.from).left(1);
+        form.File1().setListIndex(c.from);
+        ASSERT_EQ(form.CurrentFile(), dir + names.at(c.from)) << c.name;
+        form.UpdateNavigationCommands();
+        QApplication::setActiveWindow(&form);
+        form.File1().setFocus();
+        {
+            ModalPrompts told;
+            if (c.asked == 0)
+                told.expectMessage(QStringLiteral("This file is not a Tervolo (.kyv) file. Unable to convert."),
+                                   vbInformation, QStringLiteral("Error"));
+            PasswordAnswers answers(c.byEnterKey);
+            QTest::keyClick(&form.File1(), c.key);
+            QTest::qWait(50);
+            EXPECT_EQ(answers.asked, c.asked) << c.name;
+        }
+        EXPECT_EQ(form.File1().ListIndex(), c.to) << c.name;
+        EXPECT_EQ(form.CurrentFile(), dir + names.at(c.to)) << c.name;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "viewer/status_bar.h"
 
 #include "shown_picture_fixture.h"
+#include "support/pictures.h"
 #include "support/test_environment.h"
 
 #include <QAction>
@@ -52,6 +53,46 @@ TEST_F(FileCommandsOfTheWindow, RenameShowsTheNewNameWithoutLoadingAgain)
     EXPECT_EQ(form.File1().FileName(), QStringLiteral("beach.jpg"));
     EXPECT_EQ(form.loadCount(), loads);
     EXPECT_FALSE(form.Picture2().isEmpty());
+}
+
+// The list is read again after a rename: the position panel and Next and
+// Previous follow the new name's place in it, also with a file that came
+// meanwhile.
+TEST_F(FileCommandsOfTheWindow, AfterARenamePositionAndNavigationFollowTheList)
+{
+    struct Case {
+        const char *answer;
+        bool fileCameMeanwhile;
+        const char *position;
+        bool previous;
+        bool next;
+    };
+    const Case cases[] = {
+        {"zz", false, " 3/ 3", true, false},
+        {"0", false, " 1/ 3", false, true},
+        {"n", true, " 3/ 4", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        Form1 &form = show({QStringLiteral("a.bmp"), QStringLiteral("photo.jpg"), QStringLiteral("z.bmp")},
+                           QStringLiteral("photo.jpg"));
+        form.UpdateNavigationCommands();
+        ASSERT_EQ(form.StatusBar1().panelText(1), QStringLiteral(" 2/ 3"));
+        if (c.fileCameMeanwhile)
+            test::writePicture(picturePath(QStringLiteral("b.bmp")), {10, 10}, Qt::red);
+        prompts.expectInput(QStringLiteral("Give a new filename to photo.jpg"), QStringLiteral("Rename file"), {},
+                            QLatin1String(c.answer));
+        const int loads = form.loadCount();
+        form.commands().run(MenuItem::Mrena);
+        EXPECT_EQ(form.File1().FileName(), QLatin1String(c.answer) + QStringLiteral(".jpg"));
+        EXPECT_EQ(form.StatusBar1().panelText(1), QLatin1String(c.position));
+        EXPECT_EQ(form.commands().buttonEnabled(B::PreviousImage), c.previous);
+        EXPECT_EQ(form.commands().buttonEnabled(B::NextImage), c.next);
+        EXPECT_EQ(form.loadCount(), loads);
+        program.reset();
+        QFile::remove(picturePath(QLatin1String(c.answer) + QStringLiteral(".jpg")));
+        QFile::remove(picturePath(QStringLiteral("b.bmp")));
+    }
 }
 
 TEST_F(FileCommandsOfTheWindow, AConfirmedDeleteLeavesThePictureButTakesTheFileCommands)

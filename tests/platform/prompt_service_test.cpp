@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +129,39 @@ TEST(DesktopPrompts, TheProgramFilterKeepsItsTextAndListsWhatMayBeExecuted)
     listed.sort();
     EXPECT_EQ(listed, QStringList({"bin", "viewer"}));
     EXPECT_FALSE(isProgramFilter(QStringLiteral("Bitmap(*.bmp)|*.bmp")));
+}
+
+// The file dialog has room for its columns: two thirds of its window, at
+// least 800 x 500, never more than the screen.
+TEST(DesktopPrompts, TheFileDialogTakesRoomByItsWindow)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const struct {
+        QSize window;
+        QSize expected;
+    } cases[] = {
+        {{400, 300}, QSize(800, 500).boundedTo(screen)},
+        {{1500, 900}, QSize(1000, 600).boundedTo(screen)},
+        {{3000, 3000}, QSize(2000, 2000).boundedTo(screen)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window.width());
+        QWidget window;
+        window.resize(c.window);
+        QSize size;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            size = dialog->size();
+            dialog->reject();
+        });
+        DesktopPrompts desktop;
+        FileDialogRequest request;
+        request.title = QStringLiteral("Open picture file");
+        request.filter = QStringLiteral("Bitmap(*.bmp)|*.bmp");
+        EXPECT_FALSE(desktop.openFile(&window, request).accepted);
+        EXPECT_EQ(size, c.expected);
+    }
 }
 
 TEST(ScriptedPrompts, AnswersInOrderAndResolvesTheDefaultTitle)

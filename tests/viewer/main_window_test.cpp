@@ -17,6 +17,7 @@
 #include "support/test_environment.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QWindow>
@@ -443,6 +444,48 @@ TEST_F(CommandState, DisableViewCommandsShowsTheSizeOfTheFile)
     form.document().setCurrentFile(picturePath(QStringLiteral("gone.jpg")));
     form.DisableViewCommands();
     EXPECT_EQ(form.StatusBar1().panelText(4), QStringLiteral(" 2 KB")) << "a gone file keeps the size shown";
+}
+
+// A narrow status bar leaves panels out whole, the least telling first,
+// and shortens the name with "…"; no panel shows a fragment of its text, and
+// every text stays whole for those who read it.
+TEST(StatusBarPanels, ANarrowBarLeavesPanelsOutRatherThanCuttingThem)
+{
+    const QStringList texts{
+        QStringLiteral(" 17/ 24"), QStringLiteral("jpg"), QStringLiteral("a long holiday photo from the beach.jpg"),
+        QStringLiteral(" 19 KB"),  QStringLiteral("67%"), QStringLiteral("Loaded in: 0 sec"),
+        QStringLiteral("TERVOLO ")};
+    const struct {
+        int width;
+        QList<int> shown;
+        bool nameShortened;
+    } cases[] = {
+        {1000, {1, 2, 3, 4, 5, 6, 7}, false},
+        {721, {1, 2, 3, 4, 5, 6, 7}, true},
+        {359, {1, 3, 5}, true},
+        {200, {1, 3}, true},
+    };
+    PanelStatusBar bar;
+    for (int panel = 1; panel <= PanelStatusBar::PanelCount; ++panel)
+        bar.setPanelText(panel, texts.at(panel - 1));
+    bar.show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        bar.resize(c.width, bar.height());
+        QApplication::processEvents();
+        for (int panel = 1; panel <= PanelStatusBar::PanelCount; ++panel) {
+            const QString &text = texts.at(panel - 1);
+            EXPECT_EQ(bar.panelText(panel), text);
+            const QString shown = bar.shownPanelText(panel);
+            if (!c.shown.contains(panel))
+                EXPECT_EQ(shown, QString()) << panel;
+            else if (panel == 3 && c.nameShortened)
+                EXPECT_TRUE(shown.contains(QChar(0x2026)) && shown.endsWith(QLatin1String(".jpg")) && shown.size() > 8)
+                    << shown.toStdString();
+            else
+                EXPECT_EQ(shown, text) << panel;
+        }
+    }
 }
 
 } // namespace
