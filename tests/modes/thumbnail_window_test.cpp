@@ -128,6 +128,51 @@ TEST_F(ThumbnailWindow, OpensAtTheSelectedRowWithTheScrollingTheListNeeds)
     }
 }
 
+// The boxes are narrower than many names; a name is shown whole where it
+// fits, else with its middle given up to an ellipsis, and the whole name is
+// in the tooltips. The hint shows whole beside the arrows.
+TEST_F(ThumbnailWindow, TheHintAndTheNamesAreNeverCut)
+{
+    const struct {
+        const char *name;
+        bool whole;
+    } cases[] = {
+        {"a.bmp", true},
+        {"IMG_20240101_123456.bmp", false},
+        {"a_rather_long_name_of_a_holiday_picture.bmp", false},
+    };
+    QStringList names;
+    for (const auto &c : cases)
+        names << QString::fromLatin1(c.name);
+    names.sort(Qt::CaseInsensitive);
+    Form1 &form = onFolder(names, 0);
+    Form15 &page = openPage(form);
+
+    QLabel &hint = page.Label1();
+    EXPECT_EQ(hint.text(), QStringLiteral(" Double click on the picture you want to see"));
+    EXPECT_LE(hint.fontMetrics().horizontalAdvance(hint.text()), hint.contentsRect().width());
+    EXPECT_LT(hint.geometry().right(), page.Command2().geometry().left());
+
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(c.name);
+        const int k = int(names.indexOf(name));
+        const ThumbnailNameLabel &label = page.Lab(k);
+        const QString shown = label.shownText();
+        EXPECT_EQ(label.text(), name);
+        EXPECT_EQ(label.toolTip(), name);
+        EXPECT_EQ(page.Pic(k).toolTip(), name);
+        EXPECT_LE(label.fontMetrics().horizontalAdvance(shown), label.contentsRect().width());
+        if (c.whole) {
+            EXPECT_EQ(shown, name);
+        } else {
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(name.startsWith(shown.left(3))) << shown.toStdString();
+            EXPECT_TRUE(name.endsWith(shown.right(3))) << shown.toStdString();
+        }
+    }
+}
+
 TEST_F(ThumbnailWindow, TheProgressBarCountsEachBuildAndMoveWhileThePageIsBusy)
 {
     Form1 &form = onFolder(numbered(30), 0);
