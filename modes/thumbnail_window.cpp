@@ -48,12 +48,10 @@ int tickInterval(int maximum) { return BoxCount * qMax(1, maximum / (BoxCount * 
 } // namespace
 
 Form15::Form15(Form1 &form)
-    : QDialog(&form,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint),
-      m_form(form), m_loader([this](int value) { showProgress(value); }), m_page(m_loader)
+    : QDialog(&form), m_form(form), m_loader([this](int value) { showProgress(value); }), m_page(m_loader)
 {
     setWindowTitle(QStringLiteral("Thumbnail view"));
+    setFixedBorder(*this, FixedBorder::Dialog);
     setFixedSize(pixels(7455), pixels(5445));
     QFont small = font();
     small.setPointSizeF(DialogPointSize);

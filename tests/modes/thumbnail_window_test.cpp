@@ -7,6 +7,7 @@
 #include "viewer/main_window.h"
 #include "viewer/status_bar.h"
 
+#include "support/fixed_border.h"
 #include "support/pictures.h"
 #include "support/program_fixture.h"
 #include "support/test_environment.h"
@@ -107,6 +108,7 @@ TEST_F(ThumbnailWindow, OpensAtTheSelectedRowWithTheScrollingTheListNeeds)
         Form1 &form = onFolder(numbered(c.count), c.selected);
         Form15 &page = openPage(form);
         EXPECT_EQ(page.windowTitle(), QStringLiteral("Thumbnail view"));
+        test::expectFixedBorder(page, true);
         EXPECT_EQ(page.size(), QSize(497, 363));
         EXPECT_EQ(page.Pic(7).geometry(), QRect(184, 120, 81, 57));
         EXPECT_EQ(page.Lab(7).geometry(), QRect(184, 176, 81, 17));
