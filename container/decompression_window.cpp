@@ -44,11 +44,10 @@ protected:
 
 } // namespace
 
-Form19::Form19(Form1 &main, const Drives &drives, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_main(main), m_drives(drives)
+Form19::Form19(Form1 &main, const Drives &drives, QWidget *parent) : QDialog(parent), m_main(main), m_drives(drives)
 {
     setWindowTitle(QStringLiteral("File Decompression"));
+    setFixedBorder(*this, FixedBorder::Dialog);
     setModal(true);
     buildControls();
 }

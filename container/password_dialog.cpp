@@ -55,9 +55,9 @@ QString brokenIntoTwoLines(const QString &name, const QFontMetrics &metrics, int
 } // namespace
 
 Form18::Form18(Form1 &main, SharedState &shared, KyvFileOperations &operations, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_main(main), m_shared(shared),
-      m_operations(operations)
+    : QDialog(parent), m_main(main), m_shared(shared), m_operations(operations)
 {
+    setFixedBorder(*this, FixedBorder::DialogWithoutControlBox);
     setObjectName(QStringLiteral("Form18"));
     setModal(true);
     // The layout is measured for a small dialog font; the desktop's usual

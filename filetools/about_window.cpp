@@ -26,7 +26,7 @@ constexpr int PlatformId = 2;
 Form7::Form7(Form1 &form, QWidget *parent) : QDialog(parent), m_form(form)
 {
     setWindowTitle(QStringLiteral("About Tervolo"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedBorder(*this, FixedBorder::Dialog);
     setFixedSize(twipsSize(4215, 2565));
 
     m_image1 = new QLabel(this);

@@ -58,7 +58,7 @@ Form17::Form17(FileAssociations &associations, AssociationMirror *mirror, Deskto
 {
     setWindowTitle(QStringLiteral("Set file association"));
     setWindowIcon(applicationIcon());
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedBorder(*this, FixedBorder::Dialog);
     setFixedSize(twipsSize(6720, 5880));
 
     auto *label1 =

@@ -38,10 +38,10 @@ QString dotExtensionOf(const QString &path)
 } // namespace
 
 Form3::Form3(Form1 &main, const Drives &drives, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_main(main), m_drives(drives), m_compressProgram(compressProgramBesideViewer())
+    : QDialog(parent), m_main(main), m_drives(drives), m_compressProgram(compressProgramBesideViewer())
 {
     setWindowTitle(QStringLiteral("Copy files"));
+    setFixedBorder(*this, FixedBorder::Dialog);
     setModal(true);
     buildControls();
     m_compression = new CompressedCopy(this);

@@ -1,5 +1,6 @@
 #include "filetools/developer_window.h"
 
+#include "core/dialog_routines.h"
 #include "core/window_geometry.h"
 #include "libs/runtime/runtime_error.h"
 #include "platform/forms/form_timer.h"
@@ -33,7 +34,7 @@ void copyCell(const QImage &from, QImage &to, const QRect &cell)
 Form4::Form4(Form1 &form, QWidget *parent) : QDialog(parent), m_form(form)
 {
     setWindowTitle(QLatin1String(Marquee::Caption));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedBorder(*this, FixedBorder::Dialog);
     setFixedSize(ClientSize);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

@@ -44,7 +44,7 @@ Form14::Form14(DesktopApplications &applications, OpenWithMode mode, QWidget *pa
     const bool editWith = mode == OpenWithMode::EditWith;
     setWindowTitle(editWith ? QStringLiteral("Edit with") : QStringLiteral("Open with"));
     setWindowIcon(applicationIcon());
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedBorder(*this, FixedBorder::Dialog);
 
     m_frame = new QGroupBox(editWith ? QStringLiteral("Click the program you want to use to edit the file")
                                      : QStringLiteral("Click the program you want to use to open the file"),

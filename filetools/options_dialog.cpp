@@ -64,7 +64,7 @@ Form11::Form11(Form1 &form, SharedState &shared, DesktopShortcut &shortcut, Open
       m_openAssociations(std::move(openAssociations))
 {
     setWindowTitle(QStringLiteral("Options"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedBorder(*this, FixedBorder::Dialog);
     buildControls();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

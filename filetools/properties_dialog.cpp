@@ -38,7 +38,7 @@ Form10::Form10(Form1 &form, const DesktopApplications &applications, QWidget *pa
     : QDialog(parent), m_form(form), m_applications(applications)
 {
     setWindowTitle(QStringLiteral("Properties"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedBorder(*this, FixedBorder::Dialog);
     setFixedSize(twipsSize(5925, 4965));
 
     m_fileIcon = new QLabel(this);

@@ -1,5 +1,6 @@
 #include "modes/full_screen_tools.h"
 
+#include "core/dialog_routines.h"
 #include "core/help_window.h"
 #include "libs/runtime/numbers.h"
 #include "platform/forms/key_codes.h"
@@ -22,9 +23,9 @@ int pixels(int twips) { return int(wholeNumber(twipsToPixels(twips))); }
 } // namespace
 
 Form12::Form12(Form1 &form)
-    : QWidget(&form, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_form(form), m_toolbar(new QToolBar(this)), m_normalScreen(new QAction(this))
+    : QWidget(&form), m_form(form), m_toolbar(new QToolBar(this)), m_normalScreen(new QAction(this))
 {
+    setFixedBorder(*this, FixedBorder::ToolWindow);
     // A blank caption: an empty one would show the program's name instead.
     setWindowTitle(QStringLiteral(" "));
     setFocusPolicy(Qt::StrongFocus);

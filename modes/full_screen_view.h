@@ -3,6 +3,7 @@
 #include "modes/full_screen_navigation.h"
 #include "modes/transition_effect.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -22,7 +23,9 @@ struct SharedState;
 //
 // One instance is kept; each opening is Form_Load, then showView. One 5 ms
 // timer drives every effect through the step machine, so nothing runs
-// inside anything else; a new picture cancels the running effect.
+// inside anything else; a new picture cancels the running effect. Painting
+// a screenful takes longer than a tick, so each timeout runs the ticks that
+// the clock says are due and paints once.
 class Form6 : public QWidget {
     Q_OBJECT
 public:
@@ -40,7 +43,7 @@ public:
     void Form_KeyUp(int keyCode, int shift);
     // One step of the view's slide show, round the list.
     void Timer1_Timer();
-    // One step of the running effect.
+    // The steps of the running effect that are due.
     void Timer2_Timer();
 
     FormTimer &Timer1() const { return *m_timer1; }
@@ -73,6 +76,8 @@ private:
     SharedState &m_shared;
     FullScreenList m_list;
     TransitionEffect m_effect;
+    QElapsedTimer m_effectClock;
+    qint64 m_effectTicks = 0;
     QImage m_canvas;
     // The picture on show at its natural size, kept to place it again when
     // the window's size changes.

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 namespace tervolo {
 namespace {
@@ -39,13 +40,13 @@ public:
     // The saver has no owner: it lies over every window of the desktop.
     void Msaver_Click()
     {
-        QScreen *screen = m_form.screen() ? m_form.screen() : QGuiApplication::primaryScreen();
-        if (!screen)
+        if (m_saverDue)
             return;
-        if (!m_form5)
-            m_form5 = new Form5();
-        if (loadOrReport(*m_form5, [this, screen] { m_form5->Form_Load(*screen); }))
-            m_form5->showSaver();
+        m_saverDue = true;
+        QTimer::singleShot(Form5::SnapshotDelayMs, this, [this] {
+            m_saverDue = false;
+            startSaver();
+        });
     }
 
     // Full screen in a window of its own, or the main window itself
@@ -68,6 +69,17 @@ public:
     }
 
 private:
+    void startSaver()
+    {
+        QScreen *screen = m_form.screen() ? m_form.screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        if (!m_form5)
+            m_form5 = new Form5();
+        if (loadOrReport(*m_form5, [this, screen] { m_form5->Form_Load(*screen); }))
+            m_form5->showSaver();
+    }
+
     void showFullScreenView()
     {
         // The view takes the screen; an animation left running would draw
@@ -97,6 +109,7 @@ private:
     QPointer<Form5> m_form5;
     QPointer<Form6> m_form6;
     QPointer<Form12> m_form12;
+    bool m_saverDue = false;
 };
 
 } // namespace

@@ -29,6 +29,14 @@ class Form5 : public QWidget {
 public:
     using Grabber = std::function<QImage(QScreen &)>;
 
+    // How long a start waits before the snapshot. The command comes while the
+    // menu that gave it is still on the screen (a menu hides just before its
+    // item runs), with the window under it not yet painted again and the
+    // menu's help line still in the status bar; the snapshot would freeze
+    // them all. A short wait on a timer lets them go without running any
+    // event loop of our own.
+    static constexpr int SnapshotDelayMs = 250;
+
     explicit Form5(Grabber grab = grabScreen);
     ~Form5() override;
 

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QLabel>
 
 namespace tervolo {
 
@@ -24,6 +25,23 @@ protected:
 
 private:
     QImage m_picture;
+};
+
+// The name under a box. The box is narrower than many names (a camera's
+// "IMG_20240101_123456.jpg"), so a name that does not fit loses its middle
+// to an ellipsis, keeping its start and its extension; text() and the
+// tooltip keep the whole name.
+class ThumbnailNameLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ThumbnailNameLabel(QWidget *parent = nullptr);
+
+    void setName(const QString &name);
+    // What the label shows of its name.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 } // namespace tervolo

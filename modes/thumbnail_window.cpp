@@ -25,7 +25,22 @@ QRect twipsRect(int left, int top, int width, int height)
 }
 
 constexpr int Columns = ThumbnailPageModel::Columns;
+// The page is laid out in twips for a small dialog font; more names fit
+// whole under the boxes in it.
+constexpr double DialogPointSize = 8;
+constexpr double MinimumPointSize = 6;
 constexpr int BoxCount = ThumbnailPageModel::BoxCount;
+
+// A one-line text in a box measured for a small font: a larger font
+// shrinks until the whole text shows.
+void shrinkToFit(QLabel &label)
+{
+    QFont font = label.font();
+    const int room = label.contentsRect().width();
+    while (font.pointSizeF() > MinimumPointSize && QFontMetrics(font).horizontalAdvance(label.text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label.setFont(font);
+}
 
 // Tick marks a page apart, fewer on a long list so that they stay apart.
 int tickInterval(int maximum) { return BoxCount * qMax(1, maximum / (BoxCount * 25) + 1); }
@@ -33,13 +48,14 @@ int tickInterval(int maximum) { return BoxCount * qMax(1, maximum / (BoxCount * 
 } // namespace
 
 Form15::Form15(Form1 &form)
-    : QDialog(&form,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowCloseButtonHint),
-      m_form(form), m_loader([this](int value) { showProgress(value); }), m_page(m_loader)
+    : QDialog(&form), m_form(form), m_loader([this](int value) { showProgress(value); }), m_page(m_loader)
 {
     setWindowTitle(QStringLiteral("Thumbnail view"));
+    setFixedBorder(*this, FixedBorder::Dialog);
     setFixedSize(pixels(7455), pixels(5445));
+    QFont small = font();
+    small.setPointSizeF(DialogPointSize);
+    setFont(small);
     buildControls();
 }
 
@@ -53,19 +69,17 @@ void Form15::buildControls()
         box->setGeometry(twipsRect(120 + 1320 * column, 600 + 1200 * row, 1215, 855));
         connect(box, &ThumbnailBoxWidget::doubleClicked, this, [this, k] { Pic_DblClick(k); });
         m_pics[size_t(k)] = box;
-        auto *label = new QLabel(this);
+        auto *label = new ThumbnailNameLabel(this);
         label->setGeometry(twipsRect(120 + 1320 * column, 1440 + 1200 * row, 1215, 255));
-        label->setAutoFillBackground(true);
-        label->setTextFormat(Qt::PlainText);
-        QPalette white = label->palette();
-        white.setColor(QPalette::Window, Qt::white);
-        white.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(white);
         m_labs[size_t(k)] = label;
     }
+    // The hint takes the room the progress bar covers while the page is
+    // busy, up to the arrows: the box it was drawn for is too narrow for it
+    // in the fonts this desktop has.
     m_hint = new QLabel(QStringLiteral(" Double click on the picture you want to see"), this);
-    m_hint->setGeometry(twipsRect(120, 240, 3375, 375));
+    m_hint->setGeometry(twipsRect(120, 240, 4815, 375));
     m_hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    shrinkToFit(*m_hint);
     m_progress = new QProgressBar(this);
     m_progress->setGeometry(twipsRect(120, 240, 4815, 255));
     m_progress->setRange(0, BoxCount);
@@ -109,10 +123,8 @@ void Form15::Form_Load()
         box->setPicture(QImage());
         box->setToolTip(QString());
     }
-    for (QLabel *label : m_labs) {
-        label->clear();
-        label->setToolTip(QString());
-    }
+    for (ThumbnailNameLabel *label : m_labs)
+        label->setName(QString());
     m_progress->setValue(0);
     m_progress->show();
     m_pause.pause(&m_form.slideShow());
@@ -213,8 +225,7 @@ void Form15::showBoxes()
         const ThumbnailBox &b = m_page.box(k);
         m_pics[size_t(k)]->setPicture(b.picture);
         m_pics[size_t(k)]->setToolTip(b.label);
-        m_labs[size_t(k)]->setText(b.label);
-        m_labs[size_t(k)]->setToolTip(b.label);
+        m_labs[size_t(k)]->setName(b.label);
     }
 }
 

@@ -17,6 +17,7 @@ namespace tervolo {
 
 class Form1;
 class ThumbnailBoxWidget;
+class ThumbnailNameLabel;
 
 // The thumbnail page, "Thumbnail view": twenty thumbnails of the main list's
 // folder in five columns and four rows, each with its name under it, paged
@@ -47,7 +48,7 @@ public:
     void Pic_DblClick(int index);
 
     ThumbnailBoxWidget &Pic(int k) const { return *m_pics[size_t(k)]; }
-    QLabel &Lab(int k) const { return *m_labs[size_t(k)]; }
+    ThumbnailNameLabel &Lab(int k) const { return *m_labs[size_t(k)]; }
     QLabel &Label1() const { return *m_hint; }
     QProgressBar &ProgressBar1() const { return *m_progress; }
     QPushButton &Command1() const { return *m_down; }
@@ -88,7 +89,7 @@ private:
     bool m_busy = false;
 
     std::array<ThumbnailBoxWidget *, ThumbnailPageModel::BoxCount> m_pics{};
-    std::array<QLabel *, ThumbnailPageModel::BoxCount> m_labs{};
+    std::array<ThumbnailNameLabel *, ThumbnailPageModel::BoxCount> m_labs{};
     QLabel *m_hint = nullptr;
     QProgressBar *m_progress = nullptr;
     QPushButton *m_up = nullptr;

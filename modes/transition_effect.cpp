@@ -13,6 +13,14 @@ namespace {
 constexpr int WipeStep = 2;
 constexpr int BoxStep = 5;
 
+// The step that takes `steps` one-pixel steps of the position within the
+// effect's ticks, and never less than the effect's own.
+int stepFor(qint64 steps, int ownStep)
+{
+    const qint64 ticks = TransitionEffect::MaxEffectTicks;
+    return int(std::max<qint64>(ownStep, (steps + ticks - 1) / ticks));
+}
+
 int centredRounded(int screen, int picture) { return int(wholeNumber(screen / 2.0 - picture / 2.0)); }
 
 int centredFloor(int screen, int picture) { return int(std::floor(screen / 2.0 - picture / 2.0)); }
@@ -77,14 +85,35 @@ void TransitionEffect::start(int aniMode, const QImage &picture, QSize screen, c
     m_screen = screen;
     m_background = background;
     m_rest = transitionRestPosition(m_transition, screen, picture.size());
+    // The part of the picture that lies on the screen once at rest.
+    const QRect shown = QRect(m_rest, picture.size()).intersected(QRect(QPoint(0, 0), screen)).translated(-m_rest);
     m_position = 0;
+    m_first = 0;
+    m_reached = 0;
+    m_limit = 0;
     switch (m_transition) {
-    case Transition::FlyFromTop: m_position = -picture.height(); break;
-    case Transition::FlyFromLeft: m_position = -picture.width(); break;
-    case Transition::WipeDown: m_limit = picture.height(); break;
-    case Transition::WipeRight: m_limit = picture.width(); break;
-    case Transition::BoxOut: m_limit = std::max(picture.width(), picture.height()); break;
-    case Transition::None: break;
+    case Transition::FlyFromTop:
+    case Transition::FlyFromLeft: {
+        const bool down = m_transition == Transition::FlyFromTop;
+        const int size = down ? picture.height() : picture.width();
+        m_position = -size;
+        m_step = stepFor(qint64(down ? m_rest.y() : m_rest.x()) + size + 1, m_flyStepsPerTick);
+        break;
+    }
+    case Transition::WipeDown:
+    case Transition::WipeRight: {
+        const bool down = m_transition == Transition::WipeDown;
+        m_first = shown.isEmpty() ? 0 : (down ? shown.top() : shown.left());
+        m_limit = down ? shown.height() : shown.width();
+        // The band is twice the position: complete at half the size.
+        m_step = stepFor((m_limit + 1) / 2, WipeStep);
+        break;
+    }
+    case Transition::BoxOut:
+        m_limit = std::max(shown.width(), shown.height());
+        m_step = stepFor((m_limit + 1) / 2, BoxStep);
+        break;
+    case Transition::None: m_step = 0; break;
     }
     m_running = true;
 }
@@ -101,7 +130,7 @@ void TransitionEffect::finish()
     m_picture = QImage(); // the picture stands complete; the buffer is not needed any more
 }
 
-QRect TransitionEffect::copyPart(QImage &canvas, const QRect &source, const QPoint &pictureAt) const
+QRegion TransitionEffect::copyPart(QImage &canvas, const QRect &source, const QPoint &pictureAt) const
 {
     const QRect part = source.intersected(m_picture.rect());
     if (part.isEmpty())
@@ -115,30 +144,67 @@ QRect TransitionEffect::copyPart(QImage &canvas, const QRect &source, const QPoi
     return target;
 }
 
-bool TransitionEffect::flyDone() const
-{
-    // The fly goes on while its edge is not past the exact centre, halves
-    // included; comparing doubled values keeps it in whole numbers.
-    const qint64 screen = m_transition == Transition::FlyFromTop ? m_screen.height() : m_screen.width();
-    const qint64 size = m_transition == Transition::FlyFromTop ? m_picture.height() : m_picture.width();
-    return 2 * m_position > screen - size;
-}
-
-QRect TransitionEffect::flyStep(QImage &canvas)
+// The tick's steps at once: the rows (columns) that the steps leave are
+// cleared and the picture is put at the last step's place, which is what
+// the steps one by one leave behind. The fly goes on while its edge is not
+// past the exact centre, halves included, which is the rest position.
+QRegion TransitionEffect::flyTick(QImage &canvas)
 {
     const bool down = m_transition == Transition::FlyFromTop;
-    const int pos = int(m_position);
-    const QPoint at = down ? QPoint(m_rest.x(), pos) : QPoint(pos, m_rest.y());
-    QRect changed = copyPart(canvas, m_picture.rect(), at);
-    const QRect left = down ? QRect(0, pos - 1, m_screen.width(), 1) : QRect(pos - 1, 0, 1, m_screen.height());
-    const QRect cleared = left.intersected(canvas.rect());
+    const qint64 rest = down ? m_rest.y() : m_rest.x();
+    const qint64 from = m_position;
+    const qint64 to = std::min<qint64>(from + m_step - 1, rest);
+    const int left = int(from - 1), width = int(to - from + 1);
+    const QRect band = down ? QRect(0, left, m_screen.width(), width) : QRect(left, 0, width, m_screen.height());
+    const QRect cleared = band.intersected(canvas.rect());
+    QRegion changed;
     if (!cleared.isEmpty()) {
         QPainter painter(&canvas);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.fillRect(cleared, m_background);
-        changed |= cleared;
+        changed = cleared;
     }
-    ++m_position;
+    const QPoint at = down ? QPoint(m_rest.x(), int(to)) : QPoint(int(to), m_rest.y());
+    changed += copyPart(canvas, m_picture.rect(), at);
+    m_position = to + 1;
+    if (m_position > rest)
+        finish();
+    return changed;
+}
+
+// What the band or the square adds as its reach grows, in picture
+// coordinates: rows (columns) for a wipe, a frame around the old square for
+// Box out.
+QRegion TransitionEffect::uncovered(qint64 from, qint64 to) const
+{
+    switch (m_transition) {
+    case Transition::WipeDown: return QRect(0, int(m_first + from), m_picture.width(), int(to - from));
+    case Transition::WipeRight: return QRect(int(m_first + from), 0, int(to - from), m_picture.height());
+    default: {
+        const auto square = [this](qint64 half) {
+            const int h = int(half);
+            return QRect(m_picture.width() / 2 - h, m_picture.height() / 2 - h, 2 * h, 2 * h);
+        };
+        return QRegion(square(to)).subtracted(QRegion(square(from)));
+    }
+    }
+}
+
+// A wipe's reach is its band, twice the position; Box out's the half side
+// of its square, the position itself.
+QRegion TransitionEffect::timedTick(QImage &canvas)
+{
+    const qint64 reach = std::min<qint64>(m_transition == Transition::BoxOut ? m_position : 2 * m_position, m_limit);
+    QRegion changed;
+    if (reach > m_reached) {
+        for (const QRect &part : uncovered(m_reached, reach))
+            changed += copyPart(canvas, part, m_rest);
+        m_reached = reach;
+    }
+    const bool ends = m_position > m_limit;
+    m_position += m_step;
+    if (ends)
+        finish();
     return changed;
 }
 
@@ -155,35 +221,20 @@ TransitionEffect::TickResult TransitionEffect::tick(QImage &canvas)
         finish();
         break;
     case Transition::FlyFromTop:
-    case Transition::FlyFromLeft:
-        for (int i = 0; i < m_flyStepsPerTick && !flyDone(); ++i)
-            result.changed |= flyStep(canvas);
-        if (flyDone())
-            finish();
-        break;
+    case Transition::FlyFromLeft: result.changed = flyTick(canvas); break;
     case Transition::WipeDown:
     case Transition::WipeRight:
-    case Transition::BoxOut: {
-        const qint64 reach = std::min<qint64>(2 * m_position, m_limit);
-        QRect source;
-        if (m_transition == Transition::WipeDown)
-            source = QRect(0, 0, m_picture.width(), int(reach));
-        else if (m_transition == Transition::WipeRight)
-            source = QRect(0, 0, int(reach), m_picture.height());
-        else {
-            const int half = int(std::min<qint64>(m_position, m_limit));
-            source = QRect(m_picture.width() / 2 - half, m_picture.height() / 2 - half, 2 * half, 2 * half);
-        }
-        result.changed = copyPart(canvas, source, m_rest);
-        const bool ends = m_position > m_limit;
-        m_position += m_transition == Transition::BoxOut ? BoxStep : WipeStep;
-        if (ends)
-            finish();
-        break;
-    }
+    case Transition::BoxOut: result.changed = timedTick(canvas); break;
     }
     result.finished = !m_running;
     return result;
+}
+
+int transitionTicksDue(qint64 elapsedMs, qint64 ticksRun)
+{
+    constexpr qint64 MaxAtOnce = 200 / TransitionEffect::TickIntervalMs;
+    const qint64 due = std::max<qint64>(elapsedMs, 0) / TransitionEffect::TickIntervalMs + 1 - ticksRun;
+    return int(std::clamp<qint64>(due, 1, MaxAtOnce));
 }
 
 } // namespace tervolo

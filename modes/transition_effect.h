@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 namespace tervolo {
@@ -34,29 +35,45 @@ QPoint transitionRestPosition(Transition transition, QSize screen, QSize picture
 //
 // How the window drives it:
 //   clear the canvas to the background colour, then start(); call tick()
-//   at once and then every TickIntervalMs while isRunning(); update the
-//   widget with each result's `changed` rectangle. Starting again (the next
+//   at once and then every TickIntervalMs while isRunning() (as many ticks
+//   as transitionTicksDue says, when the timer comes late); update the
+//   widget with each result's `changed` region. Starting again (the next
 //   picture) cancels whatever runs; cancel() when the view closes.
 //
 // Per tick: None copies the whole picture and ends. Wipe down and Wipe right
-// copy the band from the picture's top (left) edge to 2 x position() pixels,
-// position() running 0, 2, 4, ...; they end after the tick at which
-// position() has passed the picture's height (width), so the last tick or
-// two copy an already complete picture. Box out copies a centred square of
-// side 2 x position(), position() running 0, 5, 10, ..., and ends after the
-// tick at which position() has passed the picture's larger side. The flies
-// start one picture size off the screen and advance one pixel per step,
-// flyStepsPerTick steps per tick; every step copies the picture at its new
-// place and clears the row (column) that it left, so a fly paints exactly
-// what a pixel-by-pixel fly would. Copies are plain pixel copies, limited to
-// the picture and the canvas.
+// uncover the band from the picture's top (left) edge to 2 x position()
+// pixels, position() running 0, 2, 4, ...; they end after the tick at which
+// position() has passed the picture's height (width), so the last ticks
+// copy nothing new. Box out uncovers a centred square of side
+// 2 x position(), position() running 0, 5, 10, ..., and ends after the tick
+// at which position() has passed the picture's larger side. Each tick copies
+// only what its band or square adds, so a tick costs what it uncovers.
+//
+// A picture larger than the screen is cut at the screen's edges, and the
+// effects work on the part that shows: a wipe's band starts at the first row
+// (column) on the screen and position() counts from there, and the sizes
+// that the wipes and Box out must pass are those of the part on the screen.
+// A picture that fits shows whole, so for it these are the picture's own.
+//
+// The flies start one picture size off the screen and advance one pixel per
+// step, flyStepsPerTick steps per tick; each tick puts the picture at its
+// new place and clears the rows (columns) that it left, so a fly paints
+// exactly what a pixel-by-pixel fly shows at that step. Copies are plain
+// pixel copies, limited to the picture and the canvas.
+//
+// Where that pace would take more than MaxEffectTicks ticks to uncover the
+// picture or bring it to rest (a wipe over more than 800 pixels, a fly over
+// more than 800, Box out over more than 2000), the position moves as much
+// further per tick as brings it there within MaxEffectTicks (step()).
 class TransitionEffect {
 public:
     static constexpr int TickIntervalMs = 5;
     static constexpr int DefaultFlyStepsPerTick = 4;
+    // A second at the timer's pace, whatever the picture's size.
+    static constexpr int MaxEffectTicks = 200;
 
     struct TickResult {
-        QRect changed;         // canvas area painted by this tick
+        QRegion changed;       // canvas area painted by this tick
         bool finished = false; // the effect ended with this tick
     };
 
@@ -75,22 +92,34 @@ public:
     // half side of the Box out square, the moving edge of a fly.
     qint64 position() const { return m_position; }
     QPoint restPosition() const { return m_rest; }
+    // How far the position moves per tick for this picture.
+    int step() const { return m_step; }
 
 private:
-    QRect copyPart(QImage &canvas, const QRect &source, const QPoint &pictureAt) const;
-    QRect flyStep(QImage &canvas);
-    bool flyDone() const;
+    QRegion copyPart(QImage &canvas, const QRect &source, const QPoint &pictureAt) const;
+    QRegion flyTick(QImage &canvas);
+    QRegion timedTick(QImage &canvas);
+    QRegion uncovered(qint64 from, qint64 to) const;
     void finish();
 
     int m_flyStepsPerTick;
+    int m_step = 0;
     Transition m_transition = Transition::None;
     QImage m_picture;
     QSize m_screen;
     QColor m_background;
     QPoint m_rest;
     qint64 m_position = 0;
-    qint64 m_limit = 0; // wipes and Box out: the size the position must pass
+    qint64 m_limit = 0;   // wipes and Box out: the size the position must pass
+    qint64 m_first = 0;   // wipes: the picture's first row (column) on the screen
+    qint64 m_reached = 0; // wipes: the band, Box out: the half side, uncovered so far
     bool m_running = false;
 };
+
+// How many ticks of an effect are due when `elapsedMs` have passed since its
+// first tick and `ticksRun` ticks have run: the effect keeps the timer's pace
+// by the clock when painting makes the timer come late. At least one, and no
+// more than a fifth of a second's worth at once.
+int transitionTicksDue(qint64 elapsedMs, qint64 ticksRun);
 
 } // namespace tervolo

@@ -52,7 +52,7 @@ QLineEdit *marginBox(QWidget *parent, int top)
 Form9::Form9(const PrintingContext &context, QWidget *parent) : QDialog(parent), m_context(context)
 {
     setWindowTitle(QStringLiteral("Page Setup"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedBorder(*this, FixedBorder::Dialog);
     buildControls();
     setFixedSize(DialogWidth, Frame3Top + PageInset + BelowPage + BelowFrame);
 }

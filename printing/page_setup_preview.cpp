@@ -29,7 +29,7 @@ Form16::Form16(const PrintingContext &context, QWidget *parent)
       m_command1(new QPushButton(QStringLiteral("OK"), this))
 {
     setWindowTitle(QStringLiteral("Print preview"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFixedBorder(*this, FixedBorder::Dialog);
     m_picture1->move(pixels(PageLeft), pixels(PageTop));
     m_command1->setDefault(true);
     m_command1->resize(80, 26);

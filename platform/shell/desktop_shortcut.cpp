@@ -31,7 +31,9 @@ QByteArray shortcutEntry(const QString &program, const QString &iconName)
     QString text = QStringLiteral("[Desktop Entry]\n"
                                   "Type=Application\n"
                                   "Name=Tervolo\n");
-    text += QStringLiteral("Exec=") + escapeDesktopString(quoteExecArgument(program)) + QLatin1Char('\n');
+    // %f: a picture dropped on the icon is opened, as one from the command line.
+    text += QStringLiteral("Exec=") + escapeDesktopString(quoteExecArgument(program) + QStringLiteral(" %f"))
+        + QLatin1Char('\n');
     text += QStringLiteral("Path=") + escapeDesktopString(QFileInfo(program).absolutePath()) + QLatin1Char('\n');
     text += QStringLiteral("Icon=") + escapeDesktopString(iconName) + QLatin1Char('\n');
     text += QStringLiteral("Terminal=false\n");

@@ -18,7 +18,8 @@ public:
     virtual QString path() const = 0;
     // The program the shortcut starts; "" when there is none or it is unreadable.
     virtual QString target() const = 0;
-    // Whether the shortcut starts exactly this program (same spelling).
+    // Whether the shortcut starts exactly this program (same spelling),
+    // whatever arguments follow it.
     bool pointsTo(const QString &program) const { return !program.isEmpty() && target() == program; }
     // Writes the shortcut, replacing whatever has its name.
     virtual ShortcutResult create(const QString &program) = 0;
@@ -41,7 +42,8 @@ private:
 
 // The user's desktop folder; "" when there is none.
 QString desktopFolder();
-// The shortcut file's content: it starts the program in its own folder.
+// The shortcut file's content: it starts the program in its own folder,
+// with the file dropped on it, if any.
 QByteArray shortcutEntry(const QString &program, const QString &iconName);
 
 } // namespace tervolo

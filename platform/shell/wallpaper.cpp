@@ -102,9 +102,9 @@ WallpaperResult DesktopWallpaperSetter::set(const QString &picturePath, Wallpape
     case DesktopKind::Unsupported: break;
     }
     const QString name = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
-    return failed(name.isEmpty()
-                      ? QStringLiteral("The desktop does not say which it is, so its wallpaper cannot be set.")
-                      : QStringLiteral("The wallpaper of the desktop %1 cannot be set from here.").arg(name));
+    return failed(name.isEmpty() ? QStringLiteral("Tervolo cannot set the wallpaper on this desktop: it does not tell "
+                                                  "which desktop it is (XDG_CURRENT_DESKTOP is not set).")
+                                 : QStringLiteral("Tervolo cannot set the wallpaper on this desktop (%1).").arg(name));
 }
 
 WallpaperResult DesktopWallpaperSetter::setWithGsettings(DesktopKind kind, const QString &path,

@@ -7,6 +7,7 @@
 #include "platform/forms/folder_list_box.h"
 #include "viewer/main_window.h"
 
+#include "support/fixed_border.h"
 #include "support/pictures.h"
 #include "support/program_fixture.h"
 #include "support/test_environment.h"
@@ -133,6 +134,7 @@ TEST_F(Decompression, EachSelectedFileGivesItsRowAndNothingIsLost)
     sourceFile(QStringLiteral("e.wm_"), compressed("unchosen", 'f'));
     test::writeFile(out.filePath(QStringLiteral("c.jpg")), "mine");
     Form19 &window = openWindow();
+    test::expectFixedBorder(window, true);
     EXPECT_EQ(window.File1().ListCount(), 5);
     select(window,
            {QStringLiteral("a.bm_"), QStringLiteral("b.gi_"), QStringLiteral("c.jp_"), QStringLiteral("d.em_")});

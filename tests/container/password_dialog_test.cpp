@@ -12,6 +12,7 @@
 #include "viewer/main_window.h"
 
 #include "container/modal_driver.h"
+#include "support/fixed_border.h"
 #include "support/pictures.h"
 #include "support/program_fixture.h"
 #include "support/test_environment.h"
@@ -158,6 +159,7 @@ TEST_F(PasswordDialog, CreatingConfirmsTheMaskedPasswordInASecondCopy)
     const QString made = out() + QStringLiteral("/photo.kyv");
     whenModal<Form18>([&](Form18 &dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Make KYV file"));
+        test::expectFixedBorder(dialog, false);
         EXPECT_GE(dialog.height(), dialog.Frame1().geometry().bottom()) << "enlarged to show the destination";
         dialog.Dir1().setPath(out());
         dialog.Text1().setText(QStringLiteral("tulip"));

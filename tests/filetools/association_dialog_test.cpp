@@ -4,6 +4,7 @@
 #include "libs/settings/registry.h"
 #include "platform/shell/desktop_applications.h"
 #include "platform/shell/desktop_associations.h"
+#include "support/fixed_border.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
@@ -78,6 +79,7 @@ TEST_F(AssociationDialog, OkWritesWhatTheRowsShowWithTheEditProgramChosenInOpenW
     test::RecordingProgram editor;
     FileAssociations associations(tervix);
     Form17 dialog(associations, &mirror, applications);
+    test::expectFixedBorder(dialog, true);
     dialog.load();
     for (int row = 0; row < 9; ++row) {
         EXPECT_FALSE(dialog.Check1(row)->isChecked()) << row;

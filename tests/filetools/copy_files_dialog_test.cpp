@@ -6,6 +6,7 @@
 #include "viewer/slide_show.h"
 
 #include "shown_picture_fixture.h"
+#include "support/fixed_border.h"
 #include "support/test_environment.h"
 
 #include <QCheckBox>
@@ -61,6 +62,7 @@ TEST_F(CopyFiles, APlainCopyAsksBeforeReplacingAndTheNextOpeningStartsInItsFolde
     const QString source = picturePath(QStringLiteral("beach.jpg"));
     Form3 &dialog = openDialog();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Copy files"));
+    test::expectFixedBorder(dialog, true);
     EXPECT_EQ(dialog.Text2().text(), source);
     EXPECT_EQ(dialog.Text1().text(), QStringLiteral("beach"));
 

@@ -7,6 +7,7 @@
 #include "viewer/main_window.h"
 
 #include "modal_window.h"
+#include "support/fixed_border.h"
 #include "support/program_fixture.h"
 
 #include <QLabel>
@@ -52,6 +53,7 @@ TEST_F(InformationWindows, AboutShowsNameVersionOwnerAndBlinks)
                           QStringLiteral("Error"));
     test::whenModal<Form7>([](Form7 &about) {
         EXPECT_EQ(about.windowTitle(), QStringLiteral("About Tervolo"));
+        test::expectFixedBorder(about, true);
         EXPECT_EQ(about.Label1().text(), QStringLiteral("Tervolo"));
         EXPECT_TRUE(about.Label1().font().bold());
         EXPECT_EQ(about.Label2().text(), QStringLiteral("Version: 6.0.0"));
@@ -134,6 +136,7 @@ TEST_F(DeveloperWindow, ThePictureDissolvesInStepsWhileTheWindowStaysLive)
 TEST_F(DeveloperWindow, CaptionAndLinesMoveOnlyAfterTheDissolve)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("DEVELOPER'S  INFORMATION"));
+    test::expectFixedBorder(*window, true);
     EXPECT_FALSE(window->Timer1().isEnabled());
     EXPECT_FALSE(window->Timer2().isEnabled());
     finishDissolve();

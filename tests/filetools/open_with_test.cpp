@@ -4,6 +4,7 @@
 
 #include "platform/shell/desktop_applications.h"
 #include "platform/shell/desktop_entry.h"
+#include "support/fixed_border.h"
 #include "support/test_environment.h"
 #include "viewer/main_window.h"
 
@@ -114,6 +115,7 @@ TEST_F(OpenWith, TheDialogRefusesWhatCannotStartAndBrowseFillsTheBox)
     dialog.load();
     showPicture();
     dialog.show();
+    test::expectFixedBorder(dialog, true);
 
     prompts.expectMessage(QStringLiteral("Type the path of the program"), vbExclamation, QStringLiteral("Stop"));
     dialog.Command1()->click();

@@ -9,6 +9,7 @@
 #include "viewer/main_window.h"
 
 #include "modal_window.h"
+#include "support/fixed_border.h"
 #include "support/program_fixture.h"
 
 #include <QCheckBox>
@@ -60,6 +61,7 @@ TEST_F(OptionsDialog, OkGivesEverySettingToTheRunningProgram)
     program->shared().switches = StartupSwitches{0, 7, 0, 0};
     const qint16 zoom = form.ZoomLevel();
     runOptions(form, [&](Form11 &dialog) {
+        test::expectFixedBorder(dialog, true);
         EXPECT_TRUE(dialog.Check1().isChecked());
         EXPECT_FALSE(dialog.Check4().isChecked());
         EXPECT_EQ(dialog.Slider1().value(), 1);

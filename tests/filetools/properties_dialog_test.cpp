@@ -9,6 +9,7 @@
 #include "viewer/slide_show.h"
 
 #include "shell_fixture.h"
+#include "support/fixed_border.h"
 #include "support/pictures.h"
 
 #include <QCheckBox>
@@ -38,6 +39,7 @@ TEST_F(PropertiesDialog, ShowsTheShownFileAndOkWritesTheChangedBox)
     bool shownAsExpected = false;
     test::whenModal<Form10>([&](Form10 &dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Properties"));
+        test::expectFixedBorder(dialog, true);
         EXPECT_EQ(dialog.Text1()->text(), shown);
         EXPECT_TRUE(dialog.Text1()->isReadOnly());
         EXPECT_EQ(dialog.Label4()->text(), QStringLiteral("Bitmap Image file"));

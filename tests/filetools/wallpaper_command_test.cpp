@@ -197,8 +197,8 @@ TEST_F(WallpaperCommand, CenterWritesTheShownPictureAndReportsAnUnknownDesktop)
     Form1 &form = startMainWindow({picturePath(QStringLiteral("a.bmp"))});
     form.Form_Activate();
     ASSERT_FALSE(form.Picture2().isEmpty());
-    prompts.expectMessage(QStringLiteral("The wallpaper of the desktop TervoloTest cannot be set from here."),
-                          vbCritical, QStringLiteral("Error on setting"));
+    prompts.expectMessage(QStringLiteral("Tervolo cannot set the wallpaper on this desktop (TervoloTest)."), vbCritical,
+                          QStringLiteral("Error on setting"));
     form.commands().run(MenuItem::Cen);
     const QImage written(wallpaperBitmapPath(program->shared().WinDir));
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),

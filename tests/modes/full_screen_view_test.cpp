@@ -15,8 +15,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTest>
 
 #include <functional>
@@ -348,6 +350,40 @@ TEST_F(SlowFullScreenView, EveryTransitionRunsOnItsTimerToThePictureAtRest)
         EXPECT_EQ(view.canvas() == final, mode == 0) << "under way after the first step";
         EXPECT_TRUE(QTest::qWaitFor([&] { return !view.Timer2().isEnabled(); }, 5000));
         EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB32), final);
+        view.close();
+        program.reset();
+    }
+}
+
+// A camera-sized picture, larger than the screen, is no slower than a small
+// one: the view paints a screenful per timeout however late the timer comes,
+// wipes start on the screen, and long ways move faster.
+TEST_F(SlowFullScreenView, APictureLargerThanTheScreenStandsCompleteWithinASecondOrSo)
+{
+    const QString dir = folder.filePath(QStringLiteral("large/"));
+    QDir().mkpath(dir);
+    const QSize size(3000, 3000);
+    test::writePicture(dir + QStringLiteral("photo.bmp"), size, Qt::red);
+    for (int mode : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(mode);
+        Form1 &form = startMainWindow();
+        program->shared().switches.ControlLessSwitch = 1;
+        program->shared().switches.AniMode = qint16(mode);
+        form.document().setCurrentFolder(dir);
+        form.File1().setPath(dir);
+        form.File1().setListIndex(0);
+        form.Select_sub();
+        Form6 &view = open(form);
+        QElapsedTimer clock;
+        clock.start();
+        QImage final(view.canvas().size(), QImage::Format_RGB32);
+        final.fill(form.surface().backColor());
+        QPainter(&final).fillRect(QRect(transitionRestPosition(transitionForMode(mode), final.size(), size), size),
+                                  Qt::red);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view.canvas() == final; }, 10000));
+        EXPECT_LE(clock.elapsed(), 2000) << "the picture stands complete";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !view.Timer2().isEnabled(); }, 10000));
+        EXPECT_LE(clock.elapsed(), 3000) << "the effect ends";
         view.close();
         program.reset();
     }

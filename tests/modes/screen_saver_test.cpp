@@ -9,6 +9,7 @@
 #include "support/program_fixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -129,7 +130,41 @@ TEST(ScreenSaver, FindsTheDesktopOrAPlainBackground)
     }
 }
 
-class ScreenSaverCommand : public test::ProgramFixture {};
+class ScreenSaverCommand : public test::ProgramFixture {
+protected:
+    // The saver once it has come up; nullptr when it does not.
+    static Form5 *shownSaver()
+    {
+        Form5 *saver = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    if (auto *found = qobject_cast<Form5 *>(window); found && found->isVisible())
+                        saver = found;
+                return saver != nullptr;
+            },
+            5000);
+        return saver;
+    }
+};
+
+// The menu that gives the command is still on the screen when its item runs,
+// and so is its help line; the snapshot waits until they are gone.
+TEST_F(ScreenSaverCommand, TheSnapshotWaitsUntilTheMenuHasGone)
+{
+    Form1 &form = startMainWindow();
+    QElapsedTimer clock;
+    clock.start();
+    form.commands().run(MenuItem::Msaver);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<Form5 *>(window) && window->isVisible()) << "the snapshot was taken at once";
+    Form5 *saver = shownSaver();
+    ASSERT_NE(saver, nullptr);
+    EXPECT_GE(clock.elapsed(), Form5::SnapshotDelayMs);
+    EXPECT_FALSE(saver->snapshot().isNull());
+    QTest::keyClick(saver, Qt::Key_Space);
+    EXPECT_FALSE(saver->isVisible());
+}
 
 TEST_F(ScreenSaverCommand, StartsOverTheDesktopAndLeavesTheSlideShowRunning)
 {
@@ -141,12 +176,8 @@ TEST_F(ScreenSaverCommand, StartsOverTheDesktopAndLeavesTheSlideShowRunning)
     form.MTrun_Click();
     for (const MenuItem item : {MenuItem::Msaver, MenuItem::Mpsaver}) {
         form.commands().run(item);
-        Form5 *saver = nullptr;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<Form5 *>(window))
-                saver = found;
+        Form5 *saver = shownSaver();
         ASSERT_NE(saver, nullptr);
-        EXPECT_TRUE(saver->isVisible());
         EXPECT_TRUE(saver->isFullScreen());
         EXPECT_TRUE(form.slideShowRunning());
         form.Timer1_Timer(); // the show steps on behind the saver

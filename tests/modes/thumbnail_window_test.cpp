@@ -7,6 +7,7 @@
 #include "viewer/main_window.h"
 #include "viewer/status_bar.h"
 
+#include "support/fixed_border.h"
 #include "support/pictures.h"
 #include "support/program_fixture.h"
 #include "support/test_environment.h"
@@ -107,6 +108,7 @@ TEST_F(ThumbnailWindow, OpensAtTheSelectedRowWithTheScrollingTheListNeeds)
         Form1 &form = onFolder(numbered(c.count), c.selected);
         Form15 &page = openPage(form);
         EXPECT_EQ(page.windowTitle(), QStringLiteral("Thumbnail view"));
+        test::expectFixedBorder(page, true);
         EXPECT_EQ(page.size(), QSize(497, 363));
         EXPECT_EQ(page.Pic(7).geometry(), QRect(184, 120, 81, 57));
         EXPECT_EQ(page.Lab(7).geometry(), QRect(184, 176, 81, 17));
@@ -125,6 +127,51 @@ TEST_F(ThumbnailWindow, OpensAtTheSelectedRowWithTheScrollingTheListNeeds)
         EXPECT_FALSE(page.ProgressBar1().isVisible());
         EXPECT_TRUE(page.Label1().isVisible());
         program.reset();
+    }
+}
+
+// The boxes are narrower than many names; a name is shown whole where it
+// fits, else with its middle given up to an ellipsis, and the whole name is
+// in the tooltips. The hint shows whole beside the arrows.
+TEST_F(ThumbnailWindow, TheHintAndTheNamesAreNeverCut)
+{
+    const struct {
+        const char *name;
+        bool whole;
+    } cases[] = {
+        {"a.bmp", true},
+        {"IMG_20240101_123456.bmp", false},
+        {"a_rather_long_name_of_a_holiday_picture.bmp", false},
+    };
+    QStringList names;
+    for (const auto &c : cases)
+        names << QString::fromLatin1(c.name);
+    names.sort(Qt::CaseInsensitive);
+    Form1 &form = onFolder(names, 0);
+    Form15 &page = openPage(form);
+
+    QLabel &hint = page.Label1();
+    EXPECT_EQ(hint.text(), QStringLiteral(" Double click on the picture you want to see"));
+    EXPECT_LE(hint.fontMetrics().horizontalAdvance(hint.text()), hint.contentsRect().width());
+    EXPECT_LT(hint.geometry().right(), page.Command2().geometry().left());
+
+    for (const auto &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(c.name);
+        const int k = int(names.indexOf(name));
+        const ThumbnailNameLabel &label = page.Lab(k);
+        const QString shown = label.shownText();
+        EXPECT_EQ(label.text(), name);
+        EXPECT_EQ(label.toolTip(), name);
+        EXPECT_EQ(page.Pic(k).toolTip(), name);
+        EXPECT_LE(label.fontMetrics().horizontalAdvance(shown), label.contentsRect().width());
+        if (c.whole) {
+            EXPECT_EQ(shown, name);
+        } else {
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(name.startsWith(shown.left(3))) << shown.toStdString();
+            EXPECT_TRUE(name.endsWith(shown.right(3))) << shown.toStdString();
+        }
     }
 }
 

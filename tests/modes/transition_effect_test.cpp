@@ -199,6 +199,87 @@ TEST(TransitionEffect, FliesLeaveNoTrailWhateverTheStepsPerTick)
     }
 }
 
+// However large the picture or the screen, every effect shows something by
+// its second tick, uncovers the picture within MaxEffectTicks ticks (a
+// second at the timer's pace), stops ticking soon after, and leaves the
+// picture at its rest position. A picture larger than the screen is wiped
+// from the first row (column) on the screen; a long way moves more per tick.
+TEST(TransitionEffect, EveryEffectShowsAtOnceAndSettlesWithinASecondWhateverTheSize)
+{
+    const struct {
+        const char *what;
+        int mode;
+        QSize screen;
+        QSize picture;
+        int step; // the position's move per tick
+    } cases[] = {
+        {"wipe down, larger than the screen", 1, {400, 300}, {2000, 1500}, 2},
+        {"wipe right, larger than the screen", 2, {400, 300}, {2000, 1500}, 2},
+        {"fly from top, larger than the screen", 3, {400, 300}, {2000, 1500}, 5},  // 901 steps
+        {"fly from left, larger than the screen", 4, {400, 300}, {2000, 1500}, 7}, // 1201 steps
+        {"box out, larger than the screen", 5, {400, 300}, {2000, 1500}, 5},
+        {"wipe down over 900 rows", 1, {20, 1000}, {10, 900}, 3},
+        {"wipe right over 900 columns", 2, {1000, 20}, {900, 10}, 3},
+        {"fly from left over 951 columns", 4, {1000, 20}, {900, 10}, 5},
+        {"box out over 2100 columns", 5, {2200, 20}, {2100, 10}, 6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage picture = patterned(c.picture);
+        const QPoint rest = transitionRestPosition(transitionForMode(c.mode), c.screen, c.picture);
+        const QImage blank = blankCanvas(c.screen);
+        const QImage final = expectedCanvas(c.screen, picture, rest, picture.rect());
+        TransitionEffect effect;
+        QImage canvas = blank;
+        effect.start(c.mode, picture, c.screen, Background);
+        EXPECT_EQ(effect.step(), c.step);
+        int tick = 0, firstShown = -1, complete = -1;
+        runToEnd(effect, canvas, [&](qint64, bool) {
+            ++tick;
+            if (firstShown < 0 && canvas != blank)
+                firstShown = tick;
+            if (complete < 0 && canvas == final)
+                complete = tick;
+        });
+        EXPECT_GE(firstShown, 1);
+        EXPECT_LE(firstShown, 2);
+        EXPECT_GE(complete, 1);
+        EXPECT_LE(complete, TransitionEffect::MaxEffectTicks + 1);
+        EXPECT_LE(tick, 2 * complete + 2) << "ticking on long after the picture stands complete";
+        EXPECT_TRUE(canvas == final);
+    }
+
+    // The band of a wipe down starts at the screen's top with the picture's
+    // first row on the screen.
+    const QSize screen(400, 300);
+    const QImage picture = patterned({2000, 1500});
+    const QPoint rest = transitionRestPosition(Transition::WipeDown, screen, picture.size());
+    TransitionEffect effect;
+    QImage canvas = blankCanvas(screen);
+    effect.start(1, picture, screen, Background);
+    effect.tick(canvas);
+    effect.tick(canvas);
+    EXPECT_TRUE(canvas == expectedCanvas(screen, picture, rest, QRect(0, -rest.y(), 2000, 4)));
+}
+
+// The view runs the ticks that the clock says are due, so a timer that comes
+// late, because painting a screenful takes longer than a tick, does not slow
+// the effect down; a long stall does not make it jump to its end.
+TEST(TransitionEffect, TheTicksKeepTheClocksPaceWhenTheTimerComesLate)
+{
+    for (int timerMs : {5, 7, 12, 30}) {
+        SCOPED_TRACE(timerMs);
+        qint64 ticksRun = 0;
+        for (qint64 elapsed = 0; elapsed <= 1000; elapsed += timerMs) {
+            ticksRun += transitionTicksDue(elapsed, ticksRun);
+            EXPECT_EQ(ticksRun, elapsed / TransitionEffect::TickIntervalMs + 1) << elapsed;
+        }
+    }
+    EXPECT_EQ(transitionTicksDue(0, 0), 1);
+    EXPECT_EQ(transitionTicksDue(3, 1), 1) << "a tick each timeout at the least";
+    EXPECT_EQ(transitionTicksDue(60000, 1), 200 / TransitionEffect::TickIntervalMs);
+}
+
 TEST(TransitionEffect, ANewPictureCancelsTheRunningEffect)
 {
     const QSize screen(100, 100);

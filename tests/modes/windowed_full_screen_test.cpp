@@ -9,6 +9,7 @@
 #include "viewer/main_window.h"
 #include "viewer/status_bar.h"
 
+#include "support/fixed_border.h"
 #include "support/program_fixture.h"
 
 #include <QAction>
@@ -93,6 +94,7 @@ TEST_F(WindowedFullScreen, TheBarsGoAndComeBackWithTheirCaptionsAndTheWindowKeep
         ASSERT_NE(tool, nullptr);
         EXPECT_TRUE(tool->isVisible());
         EXPECT_TRUE(tool->windowTitle().trimmed().isEmpty());
+        test::expectFixedBorder(*tool, true, true);
         EXPECT_EQ(tool->button(1).toolTip(), QStringLiteral("Normal screen"));
         EXPECT_EQ(tool->button(2).toolTip(), QStringLiteral("Hide\\Show image list"));
         EXPECT_EQ(form.geometry(), place);

@@ -1,5 +1,8 @@
 #include "platform/shell/desktop_shortcut.h"
 
+#include "platform/shell/command_lines.h"
+#include "platform/shell/desktop_entry.h"
+
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -33,13 +36,21 @@ TEST(DesktopShortcut, CreatedReplacedAndRemovedInTheDesktopFolder)
               QByteArray("[Desktop Entry]\n"
                          "Type=Application\n"
                          "Name=Tervolo\n"
-                         "Exec=\"/opt/Tervolo 6/tervix\"\n"
+                         "Exec=\"/opt/Tervolo 6/tervix\" %f\n"
                          "Path=/opt/Tervolo 6\n"
                          "Icon=tervolo\n"
                          "Terminal=false\n"));
     EXPECT_EQ(unixMode(link), mode0755);
     EXPECT_TRUE(shortcut.pointsTo(program));
     EXPECT_FALSE(shortcut.pointsTo(QStringLiteral("/opt/tervolo 6/tervix")));
+    // A picture dropped on the icon reaches the program as its one argument.
+    const std::optional<DesktopEntry> entry = DesktopEntry::read(link);
+    ASSERT_TRUE(entry.has_value());
+    const QString dropped = QStringLiteral("/home/u/My \"Pictures\"/a b.jpg");
+    ExecFields fields;
+    fields.file = dropped;
+    EXPECT_EQ(expandExec(entry->value(QStringLiteral("Exec")), fields), QStringList({program, dropped}));
+    EXPECT_EQ(expandExec(entry->value(QStringLiteral("Exec")), {}), QStringList({program}));
 
     // A foreign shortcut of that name, with a mode of its own, is replaced whole.
     test::writeFile(link, "[Desktop Entry]\nType=Application\nExec=/usr/bin/other %f\n");
@@ -60,6 +71,8 @@ TEST(DesktopShortcut, TheTargetIsReadFromExec)
 {
     const QList<std::pair<const char *, const char *>> cases{
         {"Exec=/opt/t/tervix %f\n", "/opt/t/tervix"},
+        {"Exec=\"/opt/T 6/tervix\" %f\n", "/opt/T 6/tervix"}, // ours
+        {"Exec=\"/opt/T 6/tervix\"\n", "/opt/T 6/tervix"},    // ours before it took dropped files
         {"Exec=\"/opt/a \\\\\\\\ b/tervix\"\n", "/opt/a \\ b/tervix"},
         {"Exec=\"/opt/t/tervix\n", ""}, // open quote
         {"Exec=\n", ""},

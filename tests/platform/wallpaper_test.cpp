@@ -131,8 +131,12 @@ TEST(Wallpaper, FailuresAndUnknownDesktopsAreReported)
         const char *error;
     };
     const QList<Case> cases{
-        {"Enlightenment", "gsettings", {}, "The wallpaper of the desktop Enlightenment cannot be set from here."},
-        {"", "gsettings", {}, "The desktop does not say which it is, so its wallpaper cannot be set."},
+        {"Enlightenment", "gsettings", {}, "Tervolo cannot set the wallpaper on this desktop (Enlightenment)."},
+        {"",
+         "gsettings",
+         {},
+         "Tervolo cannot set the wallpaper on this desktop: it does not tell which desktop it is "
+         "(XDG_CURRENT_DESKTOP is not set)."},
         {"GNOME", "", {}, "gsettings is not installed."},
         {"GNOME", "gsettings", {}, "gsettings failed (exit code 1). No such schema"},
         {"XFCE", "xfconf-query", "/other\n", "The Xfce desktop has no backdrop whose picture could be set."},

@@ -10,6 +10,8 @@
 #include "viewer/document.h"
 #include "viewer/main_window.h"
 
+#include "support/fixed_border.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -127,12 +129,14 @@ TEST_F(PageSetupDialog, ItsPreviewShowsTheValuesNotYetStored)
 {
     showing();
     whileSetupOpen([&](Form9 &d) {
+        test::expectFixedBorder(d, true);
         type(d.Text1(), QStringLiteral("30"));
         d.Command4().click();
         Form16 &preview = d.previewWindow();
         whileOpen(
             preview, [&] { d.Command3().click(); },
             [&] {
+                test::expectFixedBorder(preview, true);
                 const QRect box = test::redBox(preview.Picture1().canvas());
                 const QPointF at = (service().printableOrigin() + QPointF(567, 1701)) / 45;
                 EXPECT_NEAR(box.left(), at.x(), 1);
