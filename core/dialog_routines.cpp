@@ -65,16 +65,6 @@ void ShowFormAnimated(QWidget &from, QDialog &form) { flyThenShowModally(from.wi
 
 void ShowFormZoomed(QWidget &button, QDialog &form) { flyThenShowModally(screenRect(button), form, button); }
 
-void setFixedBorder(QWidget &window, FixedBorder border)
-{
-    // Customised, so that the window system adds no button of its own.
-    Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
-    flags |= border == FixedBorder::ToolWindow ? Qt::Tool : Qt::Dialog;
-    if (border != FixedBorder::DialogWithoutControlBox)
-        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    window.setWindowFlags(flags);
-}
-
 void DrawFormEdge(QPainter &painter, const QRect &clientRect)
 {
     qDrawWinPanel(&painter, clientRect, QPalette(), false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "libs/runtime/runtime_error.h"
+#include "platform/forms/window_border.h"
 
 #include <QString>
 
@@ -21,16 +22,6 @@ class FolderListBox;
 // (the main window's road) or from the button that opened it.
 void ShowFormAnimated(QWidget &from, QDialog &form);
 void ShowFormZoomed(QWidget &button, QDialog &form);
-
-// The borders of the program's fixed-size windows. Each has a title bar with
-// only what its border gives it: a fixed dialog its close box, one without a
-// control box nothing at all, a fixed tool window a small bar with its close
-// box. None has a minimise or maximise button: such a window cannot change
-// its size, and it goes with the main window.
-enum class FixedBorder { Dialog, DialogWithoutControlBox, ToolWindow };
-
-// Sets the window's flags for its border; before the window is first shown.
-void setFixedBorder(QWidget &window, FixedBorder border);
 
 // The raised edge around a dialog's client area; dialogs draw it when they paint.
 void DrawFormEdge(QPainter &painter, const QRect &clientRect);

@@ -1,6 +1,7 @@
 #include "platform/prompts/desktop_prompts.h"
 
 #include "libs/settings/text_codec.h"
+#include "platform/forms/window_border.h"
 #include "platform/prompts/input_box_dialog.h"
 
 #include <QColorDialog>
@@ -174,6 +175,7 @@ int DesktopPrompts::messageBox(QWidget *parent, const QString &text, int style, 
 {
     QMessageBox box(iconOf(style), displayedName(title), displayedName(text), QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
+    setFixedBorder(box, FixedBorder::Dialog);
     const ButtonSet set = buttonsOf(style);
     QList<QPushButton *> made;
     for (const auto button : set.buttons)

@@ -1,5 +1,7 @@
 #include "platform/prompts/input_box_dialog.h"
 
+#include "platform/forms/window_border.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +14,7 @@ InputBoxDialog::InputBoxDialog(QWidget *parent, const QString &prompt, const QSt
     : QDialog(parent), m_edit(new QLineEdit(defaultText, this))
 {
     setWindowTitle(title);
+    setFixedBorder(*this, FixedBorder::Dialog);
     auto *label = new QLabel(prompt, this);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -23,6 +26,7 @@ InputBoxDialog::InputBoxDialog(QWidget *parent, const QString &prompt, const QSt
     grid->addWidget(label, 0, 0, Qt::AlignTop);
     grid->addWidget(buttons, 0, 1, Qt::AlignTop);
     grid->addWidget(m_edit, 1, 0, 1, 2);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     m_edit->selectAll();
     m_edit->setFocus();
 }

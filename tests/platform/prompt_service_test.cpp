@@ -1,6 +1,7 @@
 #include "platform/prompts/desktop_prompts.h"
 #include "platform/prompts/input_box_dialog.h"
 
+#include "support/fixed_border.h"
 #include "support/scripted_prompts.h"
 
 #include <QApplication>
@@ -57,17 +58,23 @@ TEST(DesktopPrompts, MessageBoxStylesGiveTheirButtonsIconsAndAnswers)
         QMessageBox *seen = nullptr;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         Qt::TextFormat format = Qt::AutoText;
+        Qt::WindowFlags flags;
         QTimer::singleShot(0, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             icon = box->icon();
             format = box->textFormat();
+            flags = box->windowFlags();
         });
         pressWhenShown(c.press, &seen);
         EXPECT_EQ(desktop.messageBox(nullptr, QStringLiteral("<b>a.jpg</b>"), c.style, QStringLiteral("T")), c.answer)
             << c.style;
         EXPECT_EQ(icon, c.icon) << c.style;
         EXPECT_EQ(format, Qt::PlainText);
+        // Only the close box: the window system's own choice adds minimise and maximise.
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     }
 }
 
@@ -80,6 +87,7 @@ TEST(DesktopPrompts, InputBoxShowsThePromptAsPlainText)
     EXPECT_EQ(labels.first()->textFormat(), Qt::PlainText);
     EXPECT_EQ(dialog.text(), QStringLiteral("New"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Create new folder"));
+    test::expectFixedBorder(dialog, true);
 }
 
 TEST(DesktopPrompts, RuntimeFiltersBecomeQtFilters)

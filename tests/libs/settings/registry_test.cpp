@@ -573,7 +573,13 @@ QByteArray generatedFile(const GeneratedFile &c)
 
 TEST_F(Registry, FilesBeyondTheLimitsOfTheRegistryAreKeptAsideAndAllReadsInTime)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizers slow every read several times; the quadratic read that
+    // this guards against would still be far beyond.
+    constexpr qint64 BudgetMs = 8000;
+#else
     constexpr qint64 BudgetMs = 2000;
+#endif
     const GeneratedFile cases[] = {
         {"512 keys deep, names of 255 characters", 512, 255, 1, true},
         {"100,000 values in one key", 1, 8, 100000, true},
