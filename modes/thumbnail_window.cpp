@@ -42,6 +42,23 @@ void shrinkToFit(QLabel &label)
     label.setFont(font);
 }
 
+// The style's own disabled arrow is barely lighter than the enabled one, so
+// a list that needs no scrolling seemed to offer arrows that did nothing.
+QIcon arrowIcon(const QString &path, const QColor &disabled)
+{
+    const QPixmap arrow(path);
+    QPixmap greyed(arrow.size());
+    greyed.fill(Qt::transparent);
+    QPainter painter(&greyed);
+    painter.drawPixmap(0, 0, arrow);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(greyed.rect(), disabled);
+    painter.end();
+    QIcon icon(arrow);
+    icon.addPixmap(greyed, QIcon::Disabled);
+    return icon;
+}
+
 // Tick marks a page apart, fewer on a long list so that they stay apart.
 int tickInterval(int maximum) { return BoxCount * qMax(1, maximum / (BoxCount * 25) + 1); }
 
@@ -91,10 +108,11 @@ void Form15::buildControls()
         b->setAutoDefault(false);
         return b;
     };
+    const QColor disabled = palette().color(QPalette::Disabled, QPalette::ButtonText);
     m_up = button(twipsRect(5040, 120, 615, 375));
-    m_up->setIcon(QIcon(QStringLiteral(":/artwork/thumbnails/arrow-up.png")));
+    m_up->setIcon(arrowIcon(QStringLiteral(":/artwork/thumbnails/arrow-up.png"), disabled));
     m_down = button(twipsRect(5760, 120, 615, 375));
-    m_down->setIcon(QIcon(QStringLiteral(":/artwork/thumbnails/arrow-down.png")));
+    m_down->setIcon(arrowIcon(QStringLiteral(":/artwork/thumbnails/arrow-down.png"), disabled));
     m_close = button(twipsRect(6480, 120, 855, 375));
     m_close->setText(QStringLiteral("Close"));
     connect(m_down, &QPushButton::clicked, this, &Form15::Command1_Click);

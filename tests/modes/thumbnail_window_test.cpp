@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 namespace tervolo {
@@ -32,6 +33,18 @@ QStringList numbered(int count)
     for (int i = 0; i < count; ++i)
         names << QStringLiteral("p%1.bmp").arg(i, 3, 10, QLatin1Char('0'));
     return names;
+}
+
+// The darkest grey in the middle of a button, where its icon lies.
+int darkestInTheMiddle(QWidget &button)
+{
+    const QImage drawn = button.grab().toImage();
+    const QRect middle = QRect(QPoint(), QSize(10, 10)).translated(drawn.rect().center() - QPoint(5, 5));
+    int darkest = 255;
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+        for (int x = middle.left(); x <= middle.right(); ++x)
+            darkest = std::min(darkest, qGray(drawn.pixel(x, y)));
+    return darkest;
 }
 
 class ThumbnailWindow : public test::ProgramFixture {
@@ -98,10 +111,8 @@ TEST_F(ThumbnailWindow, OpensAtTheSelectedRowWithTheScrollingTheListNeeds)
         int sliderValue;
         bool scrolling;
     } cases[] = {
-        {7, 5, 0, 6, 6, false},
-        {1, 0, 0, 1, 0, false},
-        {23, 12, 10, 22, 22, true},
-        {30, 27, 25, 29, 29, true},
+        {7, 5, 0, 6, 6, false},     {1, 0, 0, 1, 0, false},     {0, 0, 0, 0, 0, false},
+        {23, 12, 10, 22, 22, true}, {30, 27, 25, 29, 29, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " files, selected " << c.selected);
@@ -124,6 +135,14 @@ TEST_F(ThumbnailWindow, OpensAtTheSelectedRowWithTheScrollingTheListNeeds)
         EXPECT_EQ(page.Slider1().value(), c.sliderValue);
         for (QWidget *control : {(QWidget *)&page.Slider1(), (QWidget *)&page.Command1(), (QWidget *)&page.Command2()})
             EXPECT_EQ(control->isEnabled(), c.scrolling);
+        // Arrows that cannot move the page must look it.
+        const int disabledGrey = qGray(page.palette().color(QPalette::Disabled, QPalette::ButtonText).rgb());
+        for (QPushButton *arrow : {&page.Command1(), &page.Command2()}) {
+            if (c.scrolling)
+                EXPECT_LT(darkestInTheMiddle(*arrow), 64);
+            else
+                EXPECT_GE(darkestInTheMiddle(*arrow), disabledGrey - 8);
+        }
         EXPECT_FALSE(page.ProgressBar1().isVisible());
         EXPECT_TRUE(page.Label1().isVisible());
         program.reset();
