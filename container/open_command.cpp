@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "libs/runtime/runtime_error.h"
 #include "platform/forms/file_list_box.h"
+#include "platform/picture/picture_formats.h"
 #include "platform/prompts/prompt_service.h"
 #include "viewer/document.h"
 #include "viewer/main_window.h"
@@ -51,6 +52,20 @@ std::optional<QString> listPatternForFilter(int filterIndex)
     return QString::fromLatin1(Filters[filterIndex - 1].listPattern);
 }
 
+// Container mode follows the file, and a list of the other kind would leave
+// the file out and have Refresh read the folder's files the wrong way.
+QString listPatternForOpened(int filterIndex, bool container, const QString &current)
+{
+    const QString chosen = listPatternForFilter(filterIndex).value_or(current);
+    const QString containers = QStringLiteral("*.") + containerExtension();
+    const bool listsContainers = chosen.compare(containers, Qt::CaseInsensitive) == 0;
+    if (container && !listsContainers)
+        return containers;
+    if (!container && listsContainers)
+        return picturePattern();
+    return chosen;
+}
+
 void OpenCommand::menu1o_Click()
 {
     FileDialogRequest request;
@@ -72,13 +87,14 @@ void OpenCommand::menu1o_Click()
         document.setKyvMode(previousKyvMode);
         return;
     }
-    // The list takes the filter's pattern with the file's folder, once the
-    // file is on show: after a failure it still lists what it listed.
-    if (!show(answer.path, listPatternForFilter(answer.filterIndex)))
+    // The list takes the pattern with the file's folder, once the file is on
+    // show: after a failure it still lists what it listed.
+    const QString pattern = listPatternForOpened(answer.filterIndex, document.KyvMode(), m_form.File1().Pattern());
+    if (!show(answer.path, pattern))
         document.setKyvMode(previousKyvMode);
 }
 
-bool OpenCommand::show(const QString &name, const std::optional<QString> &listPattern)
+bool OpenCommand::show(const QString &name, const QString &listPattern)
 {
     const QString previousStatus = m_form.StatusBar1().panelText(LoadPanel);
     try {
@@ -88,9 +104,10 @@ bool OpenCommand::show(const QString &name, const std::optional<QString> &listPa
         // The decoding has told that the file is no container; that it is no
         // picture either is the same failure.
         const bool told = m_form.document().KyvMode() && error.number() == ErrInvalidPicture && !isKyvContainer(name);
+        // The load is over: its "LOADING...." does not stand beside the message.
+        m_form.StatusBar1().setPanelText(LoadPanel, previousStatus);
         if (!told)
             MsgBox(error.description(), vbCritical, QStringLiteral("Error"));
-        m_form.StatusBar1().setPanelText(LoadPanel, previousStatus);
         return false;
     }
 }

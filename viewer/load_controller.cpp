@@ -157,7 +157,7 @@ void LoadController::listRoad()
     try {
         m_document.setCurrentFile(m_document.CurrentFolder() + list.FileName());
         const QString &file = m_document.CurrentFile();
-        readPicture(file, m_view.requestFor(m_shared.KeepZoomOnce == 0 ? 4 : m_document.ZoomLevel()));
+        readPicture(file, m_view.requestFor(levelAfterListLoad()));
         m_panels.showFileIcon(file);
         settleZoom();
         zoomSettled = true;
@@ -253,6 +253,8 @@ void LoadController::openCommandLineFile(const QString &commandLine)
         m_panels.showFileIcon(path);
     } catch (const RuntimeError &error) {
         m_document.setPicture(Picture());
+        // The load is over: its "LOADING...." does not stand beside the message.
+        m_panels.showError(error.description());
         MsgBox(error.description(), vbCritical, QStringLiteral("Error on opening file"));
         if (clicked)
             list.setListIndex(index); // its click shows the error too
@@ -359,10 +361,16 @@ void LoadController::EndLoadTiming()
     m_panels.showLoadTime(m_loadSeconds);
 }
 
+// A window that showed nothing yet has no zoom to keep: kept, its level 0
+// would draw nothing under a caption that names the file.
+qint16 LoadController::levelAfterListLoad() const
+{
+    return m_shared.KeepZoomOnce == 0 || m_document.ZoomLevel() == 0 ? qint16(4) : m_document.ZoomLevel();
+}
+
 void LoadController::settleZoom()
 {
-    if (m_shared.KeepZoomOnce == 0)
-        m_document.setZoomLevel(4);
+    m_document.setZoomLevel(levelAfterListLoad());
     m_shared.KeepZoomOnce = 0;
 }
 

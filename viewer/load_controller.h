@@ -88,6 +88,7 @@ private:
     void startAnimation(const QString &path, const std::optional<QByteArray> &decoded);
     void BeginLoadTiming();
     void EndLoadTiming();
+    qint16 levelAfterListLoad() const;
     void settleZoom();
     void showOpenedFile(const QString &path, const QString &name, int index, bool clicked);
     void showFileSize(const QString &path);

@@ -121,23 +121,62 @@ TEST_F(Open, CancelChangesNothing)
     EXPECT_EQ(prompts.calls().back().file.filterIndex, 1) << "the next opening keeps the filter chosen last";
 }
 
-// The file's extension chooses container mode; the filter only the list.
-TEST_F(Open, AContainerOpensWhateverTheFilterAndTheListFollowsTheFilter)
+TEST(OpenFilters, TheListShowsTheKindOfTheOpenedFile)
 {
+    const struct {
+        int filterIndex;
+        bool container;
+        QString current;
+        QString pattern;
+    } cases[] = {
+        {2, false, Pictures, QStringLiteral("*.bmp")}, // the chosen filter, when it lists the file's kind
+        {9, true, Pictures, QStringLiteral("*.kyv")},
+        {1, true, Pictures, QStringLiteral("*.kyv")},
+        {7, true, Pictures, QStringLiteral("*.kyv")},
+        {9, false, QStringLiteral("*.kyv"), Pictures},
+        {0, false, QStringLiteral("*.KYV"), Pictures}, // no filter: the list's own pattern, mended too
+        {0, true, QStringLiteral("*.kyv"), QStringLiteral("*.kyv")},
+        {0, false, QStringLiteral("*.gif"), QStringLiteral("*.gif")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.filterIndex << " " << c.container << " " << c.current.toStdString());
+        EXPECT_EQ(listPatternForOpened(c.filterIndex, c.container, c.current), c.pattern);
+    }
+}
+
+// The file's extension chooses container mode, and the list shows files of
+// that kind whatever the filter: the file stands in it, and Refresh reads
+// the folder's files as what they are.
+TEST_F(Open, TheListAndContainerModeFollowTheOpenedFileWhateverTheFilter)
+{
+    const struct {
+        const char *name;
+        int filterIndex;
+        bool container;
+        QString pattern;
+    } cases[] = {
+        {"a.kyv", 1, true, QStringLiteral("*.kyv")},
+        {"b.bmp", 9, false, Pictures},
+    };
     kyvFile(QStringLiteral("a.kyv"), "");
     folderOf({QStringLiteral("b.bmp")});
-    Form1 &form = startMainWindow();
-    open(form, picturePath(QStringLiteral("a.kyv")), 1);
-    EXPECT_TRUE(form.document().KyvMode());
-    EXPECT_EQ(form.File1().Pattern(), Pictures);
-    EXPECT_EQ(form.File1().ListIndex(), -1);
-    EXPECT_EQ(form.StatusBar1().panelText(1), QStringLiteral(" 0/ 1"));
-    EXPECT_EQ(form.Picture2().size(), QSize(64, 48));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = picturePath(QString::fromLatin1(c.name));
+        Form1 &form = startMainWindow();
+        open(form, path, c.filterIndex);
+        EXPECT_EQ(form.document().KyvMode(), c.container);
+        EXPECT_EQ(form.File1().Pattern(), c.pattern);
+        EXPECT_EQ(form.File1().FileName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(form.StatusBar1().panelText(1), QStringLiteral(" 1/ 1"));
+        EXPECT_FALSE(form.Picture2().isEmpty());
 
-    open(form, picturePath(QStringLiteral("b.bmp")), 9);
-    EXPECT_FALSE(form.document().KyvMode());
-    EXPECT_EQ(form.File1().Pattern(), QStringLiteral("*.kyv"));
-    EXPECT_EQ(form.Caption(), picturePath(QStringLiteral("b.bmp")));
+        form.commands().run(MenuItem::Mref); // no message: the scripted prompts fail on one
+        EXPECT_EQ(form.Caption(), path);
+        EXPECT_FALSE(form.Picture2().isEmpty());
+        EXPECT_EQ(form.StatusBar1().panelText(1), QStringLiteral(" 1/ 1"));
+        program.reset();
+    }
 }
 
 // The list selects the very file, not another that begins with its name.
@@ -226,6 +265,7 @@ TEST_F(Open, AFailedOpenIsToldOnceAndLeavesEverythingAsItWas)
         {"missing.bmp", 2, QStringLiteral("File not found.Please, varify correct filename was given."), vbExclamation,
          false},
         {"broken.bmp", 2, QStringLiteral("Invalid picture"), vbCritical, false},
+        {"d.png", 1, QStringLiteral("Invalid picture"), vbCritical, false},
         {"damaged.kyv", 9, QStringLiteral("This file is not a Tervolo (.kyv) file. Unable to convert."), vbInformation,
          false},
         {"locked.kyv", 9, QStringLiteral("Require password"), vbCritical, true},
@@ -234,6 +274,7 @@ TEST_F(Open, AFailedOpenIsToldOnceAndLeavesEverythingAsItWas)
     QTemporaryDir elsewhere;
     writeFile(elsewhere.filePath(QStringLiteral("broken.bmp")), "no picture");
     writeFile(elsewhere.filePath(QStringLiteral("damaged.kyv")), "no container");
+    test::writePicture(elsewhere.filePath(QStringLiteral("d.png")), {20, 20}, Qt::red);
     writeFile(elsewhere.filePath(QStringLiteral("locked.kyv")), kyv::create(photo, "bmp", "tulip").container);
     Form1 &form = startMainWindow();
     open(form, dir + QStringLiteral("b.bmp"), 1);
@@ -254,6 +295,12 @@ TEST_F(Open, AFailedOpenIsToldOnceAndLeavesEverythingAsItWas)
     const QStringList before = state();
     ASSERT_EQ(before.at(8), QStringLiteral(" 2/ 3"));
     const QImage shown = form.Picture2().toImage();
+    // No "LOADING...." beside the message: the load is over when it is told.
+    QStringList panel6WhileTold;
+    prompts.whileAsked([&](const test::PromptCall &call) {
+        if (call.kind == test::PromptCall::Message)
+            panel6WhileTold << form.StatusBar1().panelText(6);
+    });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.asksPassword)
@@ -264,6 +311,8 @@ TEST_F(Open, AFailedOpenIsToldOnceAndLeavesEverythingAsItWas)
         EXPECT_EQ(prompts.pending(), 0u);
         EXPECT_EQ(state(), before);
         EXPECT_EQ(form.Picture2().toImage(), shown);
+        EXPECT_EQ(panel6WhileTold, QStringList{before.at(13)});
+        panel6WhileTold.clear();
     }
     EXPECT_EQ(asked, 1);
 }

@@ -7,6 +7,7 @@
 #include "viewer/document.h"
 #include "viewer/drawing_surface.h"
 #include "viewer/main_window.h"
+#include "viewer/status_bar.h"
 
 #include "support/gif_writer.h"
 #include "support/pictures.h"
@@ -205,6 +206,27 @@ TEST_F(FullScreenView, F2OrAClickClosesAndTheMainWindowShowsTheLastPictureAtItsZ
         view.close();
         program.reset();
     }
+}
+
+// A main window that showed nothing has no zoom to keep: the picture the
+// view hands back is drawn fitted, not left out under its name.
+TEST_F(FullScreenView, ClosingOverAMainWindowThatShowedNothingDrawsThePictureFitted)
+{
+    Form1 &form = onFolder(3, -1);
+    ASSERT_EQ(form.ZoomLevel(), 0);
+    Form6 &view = open(form);
+    QTest::keyClick(&view, Qt::Key_Space);
+    QTest::keyClick(&view, Qt::Key_F2);
+    ASSERT_FALSE(view.isVisible());
+    EXPECT_EQ(form.Caption(), shownPath(0));
+    EXPECT_EQ(form.ZoomLevel(), 4);
+    EXPECT_EQ(form.StatusBar1().panelText(5), QStringLiteral("100%"));
+    const QImage &canvas = form.surface().canvas();
+    int drawn = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            drawn += canvas.pixel(x, y) == Colors[0].rgb() ? 1 : 0;
+    EXPECT_EQ(drawn, sizeOf(0).width() * sizeOf(0).height()) << "the whole picture, at its size";
 }
 
 TEST_F(FullScreenView, OnClosingTheMainListSelectsTheExactNameAsTheFolderHoldsItNow)

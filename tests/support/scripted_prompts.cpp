@@ -96,6 +96,8 @@ ScriptedPrompts &ScriptedPrompts::expectPrinter(std::function<bool(QPrinter &)> 
 std::optional<ScriptedPrompts::Step> ScriptedPrompts::take(const PromptCall &call)
 {
     m_calls.push_back(call);
+    if (m_observer)
+        m_observer(call);
     if (m_script.empty()) {
         ADD_FAILURE() << "unexpected " << describe(call);
         return std::nullopt;

@@ -40,6 +40,10 @@ public:
     // file, an orientation) and returns false for Cancel.
     ScriptedPrompts &expectPrinter(std::function<bool(QPrinter &)> choose);
 
+    // Called with every prompt as it comes, before it is answered: what the
+    // windows show while the user reads it.
+    void whileAsked(std::function<void(const PromptCall &)> observer) { m_observer = std::move(observer); }
+
     const std::vector<PromptCall> &calls() const { return m_calls; }
     std::size_t pending() const { return m_script.size(); }
 
@@ -67,6 +71,7 @@ private:
 
     std::deque<Step> m_script;
     std::vector<PromptCall> m_calls;
+    std::function<void(const PromptCall &)> m_observer;
     PromptService *m_previous;
 };
 

@@ -322,7 +322,11 @@ TEST_F(CommandLine, AFileTheListDoesNotShowHasItsFailureInTheStatusBar)
         c.make(QFile::encodeName(path));
         prompts.expectMessage(QString::fromLatin1(c.error), vbCritical, QStringLiteral("Error on opening file"));
         Form1 &form = startMainWindow({path});
+        QString panel6WhileTold;
+        prompts.whileAsked([&](const test::PromptCall &) { panel6WhileTold = form.StatusBar1().panelText(6); });
         form.Form_Activate();
+        prompts.whileAsked({});
+        EXPECT_EQ(panel6WhileTold, QString::fromLatin1(c.error)) << "the load is over when it is told";
         const PanelStatusBar &bar = form.StatusBar1();
         EXPECT_EQ(bar.panelText(6), QString::fromLatin1(c.error));
         EXPECT_TRUE(form.Picture2().isEmpty());
