@@ -56,8 +56,8 @@ std::optional<QString> listPatternForFilter(int filterIndex)
 // the file out and have Refresh read the folder's files the wrong way.
 QString listPatternForOpened(int filterIndex, bool container, const QString &current)
 {
-    const QString chosen = listPatternForFilter(filterIndex).value_or(current);
-    const QString containers = QStringLiteral("*.") + containerExtension();
+    QString chosen = listPatternForFilter(filterIndex).value_or(current);
+    QString containers = QStringLiteral("*.") + containerExtension();
     const bool listsContainers = chosen.compare(containers, Qt::CaseInsensitive) == 0;
     if (container && !listsContainers)
         return containers;
