@@ -6,6 +6,7 @@
 #include "libs/metafile/metafile.h"
 #include "libs/runtime/runtime_error.h"
 #include "libs/settings/text_codec.h"
+#include "platform/picture/guarded_mapping.h"
 #include "platform/picture/picture_header.h"
 
 #include <QBuffer>
@@ -191,6 +192,23 @@ Picture::Redecode fileRedecode(const QString &path, const FileIdentity &identity
     };
 }
 
+// What was decoded from a file that another program cut meanwhile is partly
+// zeros: the file is told as changed, not shown half made up.
+Picture decodeGuarded(QByteArrayView bytes, const GuardedMapping &guard, const PictureRequest &request,
+                      const Picture::Redecode &redecode)
+{
+    try {
+        Picture picture = decodePicture(bytes, nullptr, request, redecode);
+        if (guard.cut())
+            throw RuntimeError(ErrPathFileAccess);
+        return picture;
+    } catch (const RuntimeError &) {
+        if (guard.cut())
+            throw RuntimeError(ErrPathFileAccess);
+        throw;
+    }
+}
+
 Picture loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected)
 {
     QFile file;
@@ -201,8 +219,12 @@ Picture loadFile(const QString &path, const PictureRequest &request, const FileI
     // The decoders read a mapped file in place; every road copies the pixels
     // out before the mapping goes with `file`.
     const qint64 size = file.size();
-    if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr)
-        return decodePicture(QByteArrayView(mapped, size), nullptr, request, redecode);
+    if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
+        const GuardedMapping guard(mapped, std::size_t(size));
+        if (guard.guarding())
+            return decodeGuarded(QByteArrayView(mapped, size), guard, request, redecode);
+        file.unmap(const_cast<uchar *>(mapped));
+    }
     const QByteArray bytes = readWholeFile(file);
     return decodePicture(QByteArrayView(bytes), &bytes, request, redecode);
 }
