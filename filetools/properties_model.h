@@ -16,7 +16,7 @@ struct AttributeBoxes {
     bool readOnly = false;
     bool hidden = false;
     bool archive = false;
-    bool archiveEnabled = false; // the file system can keep it
+    bool archiveEnabled = false; // the file system keeps it and Samba's own record does not
 
     bool operator==(const AttributeBoxes &) const = default;
 };

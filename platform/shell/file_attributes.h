@@ -24,7 +24,9 @@ enum FileAttribute : quint32 {
 // temporary is mode 0600.
 std::optional<quint32> fileAttributes(const QString &path);
 bool setFileAttributes(const QString &path, quint32 attributes);
-// Whether archive and system can be kept for this file.
+// Whether archive and system can be kept and changed for this file: not
+// where the file system has no extended attributes, nor where Samba keeps
+// them in a record of its own behind the text.
 bool supportsDosAttributes(const QString &path);
 
 } // namespace tervolo

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
 namespace tervolo {
 namespace {
 
@@ -165,6 +168,85 @@ TEST_F(PropertiesTest, OkChangesOnlyTheBoxesTheUserChanged)
     ASSERT_TRUE(writeAttributeChanges(path, withArchive, chosen));
     EXPECT_EQ(fileAttributes(path).value_or(0) & ~quint32(FILE_ATTRIBUTE_TEMPORARY),
               quint32(FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY));
+}
+
+TEST_F(PropertiesTest, ClearingReadOnlyGivesWriteBackWhereTheFileCanBeRead)
+{
+    struct Case {
+        mode_t before;
+        mode_t umask;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {0664, 002, 0664}, {0664, 022, 0644}, {0604, 002, 0604}, {0644, 077, 0644}, {0640, 0277, 0640},
+    };
+    const QString path = file(QStringLiteral("photo.bmp"));
+    const QByteArray name = QFile::encodeName(path);
+    const mode_t kept = ::umask(022);
+    for (const Case &c : cases) {
+        ASSERT_EQ(::chmod(name.constData(), c.before), 0);
+        ::umask(c.umask);
+        AttributeBoxes loaded = readAttributeBoxes(path);
+        AttributeBoxes chosen = loaded;
+        chosen.readOnly = true;
+        EXPECT_TRUE(writeAttributeChanges(path, loaded, chosen));
+        EXPECT_TRUE(writeAttributeChanges(path, chosen, loaded));
+        struct stat st {};
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << c.before << " umask " << c.umask;
+    }
+    ::umask(kept);
+}
+
+TEST_F(PropertiesTest, ArchiveChangesOnlyItsOwnBitOfSambasAttribute)
+{
+    const QString path = file(QStringLiteral("photo.bmp"));
+    const QByteArray name = QFile::encodeName(path);
+    const auto store = [&](const QByteArray &value) {
+        return ::setxattr(name.constData(), "user.DOSATTRIB", value.constData(), size_t(value.size()), 0) == 0;
+    };
+    const auto stored = [&] {
+        QByteArray value(256, '\0');
+        const ssize_t length = ::getxattr(name.constData(), "user.DOSATTRIB", value.data(), size_t(value.size()));
+        return length < 0 ? QByteArray() : value.left(length);
+    };
+    if (!store("0x0"))
+        GTEST_SKIP() << "no extended attributes here";
+    const QByteArray sambaTail = QByteArray("0x22\0", 5) + QByteArray::fromHex("0400040000000000220000002200");
+    struct Case {
+        const char *name;
+        QByteArray before;
+        bool archive;  // the box as the user leaves it
+        bool readOnly; // the box as the user leaves it
+        bool enabled;  // the archive box can be changed
+        bool written;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"hidden stays", "0x22", false, false, true, true, "0x2"},
+        {"terminated text", QByteArray("0x22\0", 5), false, false, true, true, "0x2"},
+        {"ticked", "0x2", true, false, true, true, "0x22"},
+        {"samba's record is left alone", sambaTail, false, false, false, false, sambaTail},
+        {"read-only beside samba's record", sambaTail, true, true, false, true, sambaTail},
+        {"unreadable value is kept", "junk", true, false, false, false, "junk"},
+    };
+    for (const Case &c : cases) {
+        ::chmod(name.constData(), 0644);
+        ASSERT_TRUE(store(c.before)) << c.name;
+        const AttributeBoxes loaded = readAttributeBoxes(path);
+        EXPECT_EQ(loaded.archiveEnabled, c.enabled) << c.name;
+        AttributeBoxes chosen = loaded;
+        chosen.archive = c.archive;
+        chosen.readOnly = c.readOnly;
+        if (!c.written) {
+            prompts.expectMessage(QStringLiteral("The attributes of ") + path
+                                      + QStringLiteral(" could not be changed."),
+                                  vbCritical, QStringLiteral("Error"));
+        }
+        EXPECT_EQ(writeAttributeChanges(path, loaded, chosen), c.written) << c.name;
+        EXPECT_EQ(stored(), c.after) << c.name;
+        EXPECT_EQ(readAttributeBoxes(path).readOnly, c.readOnly) << c.name;
+    }
 }
 
 } // namespace
