@@ -5,10 +5,14 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
 
 namespace tervolo {
 
-void openWithDesktop(const QString &documentOrUrl, const std::function<void(bool)> &done)
+void openWithDesktop(const QString &documentOrUrl, const std::function<void(bool)> &done,
+                     std::chrono::milliseconds launchWindow)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
@@ -21,15 +25,26 @@ void openWithDesktop(const QString &documentOrUrl, const std::function<void(bool
     process->setProgram(opener);
     process->setArguments({documentOrUrl});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
-    // xdg-open may stay until the program it started ends; only its own
-    // failure matters here, so the answer comes from its exit status.
-    QObject::connect(process, &QProcess::finished, process, [process, done](int exitCode, QProcess::ExitStatus status) {
-        done(status == QProcess::NormalExit && exitCode == 0);
-        process->deleteLater();
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, done](QProcess::ProcessError error) {
+    // Without a desktop of its own xdg-open waits for the viewer it started
+    // and, when that one ends badly, tries the next and ends with "nothing
+    // could open it" - long after the launch. Only its answer within the
+    // window counts; a later end is the viewer's own business.
+    auto answered = std::make_shared<bool>(false);
+    const auto answer = [answered, done](bool ok) {
+        if (!*answered) {
+            *answered = true;
+            done(ok);
+        }
+    };
+    QTimer::singleShot(launchWindow, process, [answer] { answer(true); });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, answer](int exitCode, QProcess::ExitStatus status) {
+                         answer(status == QProcess::NormalExit && exitCode == 0);
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
-            done(false);
+            answer(false);
             process->deleteLater();
         }
     });

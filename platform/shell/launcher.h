@@ -3,14 +3,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 namespace tervolo {
 
 // Hands a document, a folder or a URL to the desktop's program for it through
-// xdg-open, as one argument and never through a shell. done(false) comes when
-// xdg-open is missing, cannot start, or reports that nothing could open it.
-void openWithDesktop(const QString &documentOrUrl, const std::function<void(bool)> &done);
+// xdg-open, as one argument and never through a shell. done comes once:
+// false when xdg-open is missing, cannot start, or fails within launchWindow
+// of its start (nothing could open the document, the viewer died at once);
+// true when it succeeded or was still running when the window closed.
+void openWithDesktop(const QString &documentOrUrl, const std::function<void(bool)> &done,
+                     std::chrono::milliseconds launchWindow = std::chrono::seconds(3));
 
 // Starts a program with its arguments as given, detached; false when it cannot start.
 bool startProgram(const QString &program, const QStringList &arguments);
