@@ -142,7 +142,7 @@ void Form17::buildRow(int row, QWidget *frame, int top)
 
 void Form17::load()
 {
-    m_rows = m_associations.readAll();
+    m_rows = m_associations.readAll(m_mirror);
     for (int row = 0; row < m_rows.size(); ++row)
         showRow(row);
 }

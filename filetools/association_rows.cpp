@@ -96,11 +96,15 @@ AssociationRowState FileAssociations::ReadAssociation(const QString &extension, 
     return row;
 }
 
-QList<AssociationRowState> FileAssociations::readAll() const
+QList<AssociationRowState> FileAssociations::readAll(const AssociationMirror *desktop) const
 {
     QList<AssociationRowState> rows;
-    for (const AssociationType &type : associationTypes)
-        rows.append(ReadAssociation(QLatin1String(type.extension), QLatin1String(type.progId)));
+    for (const AssociationType &type : associationTypes) {
+        AssociationRowState row = ReadAssociation(QLatin1String(type.extension), QLatin1String(type.progId));
+        if (row.ticked && desktop)
+            row.ticked = desktop->isOurDefault(QLatin1String(type.extension)).value_or(true);
+        rows.append(row);
+    }
     return rows;
 }
 

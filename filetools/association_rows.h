@@ -60,7 +60,7 @@ QString associationProgram();
 // nine types, read and written as the association dialog does.
 //
 // How the window (Form17) uses it:
-//   - load: rows = readAll() (or ReadAssociation per row); tick each box and
+//   - load: rows = readAll(mirror); tick each box and
 //     enable its "Edit with..." button from the row; a box's click sets
 //     `ticked` and the button's state.
 //   - "Edit with...": EditWithIndex = the row, then the Open-with dialog in
@@ -82,7 +82,10 @@ public:
     // CreateAssociation writes or the unquoted one of older registrations.
     // A ticked row carries its Edit command. Unreadable keys leave it unticked.
     AssociationRowState ReadAssociation(const QString &extension, const QString &progId) const;
-    QList<AssociationRowState> readAll() const;
+    // The nine rows; where the desktop (nullptr: not asked) tells that
+    // another program has since become the default for a type, its row
+    // shows unticked, its Edit program kept for a tick that brings it back.
+    QList<AssociationRowState> readAll(const AssociationMirror *desktop = nullptr) const;
 
     // Write (ticked row) and remove (unticked row) one type's registration.
     // A failure to create or open a key throws RuntimeError 660 with

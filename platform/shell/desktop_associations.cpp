@@ -2,6 +2,7 @@
 
 #include "libs/settings/folders.h"
 #include "libs/settings/safe_file.h"
+#include "platform/shell/desktop_applications.h"
 #include "platform/shell/desktop_entry.h"
 #include "platform/shell/mimeapps_list.h"
 #include "platform/shell/program_runner.h"
@@ -113,6 +114,8 @@ QList<MimeDefault> desktopDefaults(const QList<AssociationRow> &rows)
 
 AssociationMirror::~AssociationMirror() = default;
 
+std::optional<bool> AssociationMirror::isOurDefault(const QString &) const { return std::nullopt; }
+
 QString associationDesktopId() { return QStringLiteral("tervolo.desktop"); }
 
 QByteArray associationDesktopEntry(const QString &programPath)
@@ -143,6 +146,15 @@ QByteArray containerMimePackage()
                              "    </magic>\n"
                              "  </mime-type>\n"
                              "</mime-info>\n");
+}
+
+std::optional<bool> DesktopAssociationMirror::isOurDefault(const QString &extension) const
+{
+    const QString type = desktopMimeType(extension);
+    if (type.isEmpty())
+        return std::nullopt;
+    const std::optional<DesktopApplication> opener = XdgApplications().defaultForType(type);
+    return opener && opener->id == associationDesktopId();
 }
 
 QStringList DesktopAssociationMirror::apply(const QList<AssociationRow> &rows, const QString &programPath)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tervolo {
 
 class ProgramRunner;
@@ -40,6 +42,9 @@ public:
     // Makes the desktop agree with the rows; programPath is the executable
     // the associations start. Returns what went wrong, empty when all went well.
     virtual QStringList apply(const QList<AssociationRow> &rows, const QString &programPath) = 0;
+    // Whether the desktop still opens the type of an extension with the
+    // program; nullopt where this mirror cannot tell.
+    virtual std::optional<bool> isOurDefault(const QString &extension) const;
 };
 
 // Writes $XDG_DATA_HOME/applications/tervolo.desktop, the defaults in
@@ -49,6 +54,9 @@ class DesktopAssociationMirror : public AssociationMirror {
 public:
     explicit DesktopAssociationMirror(ProgramRunner &runner) : m_runner(runner) {}
     QStringList apply(const QList<AssociationRow> &rows, const QString &programPath) override;
+    // Another program made the default since (the user, another program's
+    // own association dialog) is no longer ours.
+    std::optional<bool> isOurDefault(const QString &extension) const override;
 
 private:
     ProgramRunner &m_runner;

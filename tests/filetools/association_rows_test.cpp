@@ -6,6 +6,7 @@
 
 #include "classes_root.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 namespace tervolo {
@@ -33,8 +34,13 @@ public:
         calls.append({rows, programPath});
         return problems;
     }
+    std::optional<bool> isOurDefault(const QString &extension) const override
+    {
+        return defaults.contains(extension) ? std::optional<bool>(defaults.value(extension)) : std::nullopt;
+    }
     QList<std::pair<QList<AssociationRow>, QString>> calls;
     QStringList problems;
+    QMap<QString, bool> defaults; // the desktop's answers; others it cannot tell
 };
 
 QString mirrored(const QList<AssociationRow> &rows)
@@ -89,6 +95,26 @@ TEST(FileAssociations, OkWritesTickedRowsAsTheShellReadsThemAndTheDesktopFollows
     ASSERT_EQ(mirror.calls.size(), 1);
     EXPECT_EQ(mirrored(mirror.calls[0].first), QStringLiteral(".bmp+ .gif- .jpg- .wmf- .emf- .ico+ .cur- .kyv+ .jpe-"));
     EXPECT_EQ(mirror.calls[0].second, tervix);
+}
+
+TEST(FileAssociations, ARowMadeSomeoneElsesOnTheDesktopShowsUnticked)
+{
+    test::ScriptedPrompts prompts;
+    FileAssociations associations(tervix);
+    QList<AssociationRowState> rows = rowsTicked("xxx......");
+    setEditProgram(rows[2], QStringLiteral("/usr/bin/my paint"));
+    ASSERT_EQ(commitAssociations(associations, rows, nullptr), 9);
+    RecordingMirror desktop;
+    desktop.defaults = {
+        {QStringLiteral(".bmp"), true}, {QStringLiteral(".jpg"), false}, {QStringLiteral(".wmf"), true}};
+
+    const QList<AssociationRowState> read = associations.readAll(&desktop);
+    QString ticks;
+    for (const AssociationRowState &row : read)
+        ticks += QLatin1Char(row.ticked ? 'x' : '.');
+    EXPECT_EQ(ticks, QStringLiteral("xx......."));
+    EXPECT_EQ(read[2].editProgram, QStringLiteral("/usr/bin/my paint")) << "kept for ticking it again";
+    EXPECT_FALSE(read[2].editButtonEnabled());
 }
 
 TEST(FileAssociations, UntickingRemovesOnlyOurOwnEntries)

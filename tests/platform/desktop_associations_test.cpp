@@ -174,6 +174,33 @@ TEST_F(Mirror, OneTickedJpegRowKeepsTheSharedDefault)
     EXPECT_TRUE(QFileInfo::exists(desktopFile()));
 }
 
+TEST_F(Mirror, ATypeIsOursOnlyWhileTheDesktopStillOpensItWithUs)
+{
+    const QString other = dataHome() + QStringLiteral("/applications/other.desktop");
+    struct Case {
+        const char *name;
+        QByteArray otherEntry; // "" for no other program installed
+        QByteArray jpegDefaults;
+        std::optional<bool> jpg;
+    };
+    const QList<Case> cases{
+        {"ours", "", "tervolo.desktop;", true},
+        {"another made default since", "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n",
+         "other.desktop;tervolo.desktop;", false},
+        {"the other is not installed", "", "other.desktop;tervolo.desktop;", true},
+    };
+    for (const Case &c : cases) {
+        apply("..x......");
+        QFile::remove(other);
+        if (!c.otherEntry.isEmpty())
+            test::writeFile(other, c.otherEntry);
+        test::writeFile(mimeApps(), "[Default Applications]\nimage/jpeg=" + c.jpegDefaults + "\n");
+        EXPECT_EQ(mirror.isOurDefault(QStringLiteral(".jpg")), c.jpg) << c.name;
+        EXPECT_EQ(mirror.isOurDefault(QStringLiteral(".JPE")), c.jpg) << c.name;
+    }
+    EXPECT_EQ(mirror.isOurDefault(QStringLiteral(".txt")), std::nullopt);
+}
+
 TEST_F(Mirror, FailuresAreReportedAndTheRestIsStillWritten)
 {
     fakes->add(QStringLiteral("update-mime-database"), "cannot write cache\n", 1);
