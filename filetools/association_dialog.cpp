@@ -174,10 +174,11 @@ void Form17::CBut_Click(int row)
     });
     m_loading->hide();
     m_editWithIndex = row;
-    connect(chooser, &Form14::editProgramChosen, this, [this, row](const QString &program) {
-        setEditProgram(m_rows[row], program);
-        showRow(row);
-    });
+    connect(chooser, &Form14::editProgramChosen, this,
+            [this, row](const QString &program, const QStringList &terminal) {
+                setEditProgram(m_rows[row], program, terminal);
+                showRow(row);
+            });
     ShowFormZoomed(*m_rowControls[row].button, *chooser);
     delete chooser;
 }

@@ -32,10 +32,13 @@ QString associationCommand(const QString &program)
     return QLatin1Char('"') + program + QStringLiteral("\" ") + quotedFile;
 }
 
-void setEditProgram(AssociationRowState &row, const QString &program)
+void setEditProgram(AssociationRowState &row, const QString &program, const QStringList &terminal)
 {
     row.editProgram = program;
-    row.editCommand = associationCommand(program);
+    row.editCommand.clear();
+    for (const QString &part : terminal)
+        row.editCommand += QLatin1Char('"') + part + QStringLiteral("\" ");
+    row.editCommand += associationCommand(program);
 }
 
 QString registryErrorMessage(long code)

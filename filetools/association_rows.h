@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -46,8 +47,9 @@ struct AssociationRowState {
 // The command line a registration starts a program with: the program in
 // quotes (so a path with blanks survives), a blank, and "%1" in quotes.
 QString associationCommand(const QString &program);
-// What the Open-with dialog's Edit-with mode does to the row it was opened for.
-void setEditProgram(AssociationRowState &row, const QString &program);
+// What the Open-with dialog's Edit-with mode does to the row it was opened for;
+// a program for a terminal is started by the terminal given.
+void setEditProgram(AssociationRowState &row, const QString &program, const QStringList &terminal = {});
 
 // The text for a registry result code; "" for 2 (a key that is not there is
 // no failure) and for 0.

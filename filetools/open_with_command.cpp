@@ -7,6 +7,10 @@
 #include "platform/shell/desktop_applications.h"
 #include "platform/shell/launcher.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+
 namespace tervolo {
 namespace {
 
@@ -17,7 +21,50 @@ bool startCommand(const QStringList &command)
     return !command.isEmpty() && !command.first().isEmpty() && startProgram(command.first(), command.mid(1));
 }
 
+// Counts without regard to case, as the list is sorted.
+int repeats(const QStringList &texts, const QString &text)
+{
+    return int(std::count_if(texts.cbegin(), texts.cend(),
+                             [&](const QString &other) { return other.compare(text, Qt::CaseInsensitive) == 0; }));
+}
+
+QString execProgramName(const DesktopApplication &application)
+{
+    const std::optional<QStringList> command = expandExec(application.exec, {});
+    return command ? QFileInfo(command->first()).fileName() : QString();
+}
+
 } // namespace
+
+QStringList applicationLabels(const QList<DesktopApplication> &applications)
+{
+    QStringList names;
+    for (const DesktopApplication &application : applications)
+        names.append(application.name);
+    QStringList labels;
+    for (const DesktopApplication &application : applications) {
+        QString label = application.name;
+        if (repeats(names, label) > 1)
+            label += QStringLiteral(" (") + execProgramName(application) + QLatin1Char(')');
+        labels.append(label);
+    }
+    const QStringList withPrograms = labels;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (repeats(withPrograms, withPrograms.at(i)) > 1) {
+            QString id = applications.at(i).id;
+            id.chop(id.endsWith(QLatin1String(".desktop")) ? 8 : 0);
+            labels[i] = names.at(i) + QStringLiteral(" (") + id + QLatin1Char(')');
+        }
+    }
+    return labels;
+}
+
+QStringList terminalFor(const QString &programText, const DesktopApplication *picked)
+{
+    if (!picked || !picked->terminal || programText.isEmpty() || programText != picked->program())
+        return {};
+    return terminalCommand().value_or(QStringList());
+}
 
 std::optional<QStringList> openWithCommand(const QString &programText, const QString &picture,
                                            const DesktopApplication *picked)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,16 @@ enum class OpenWithMode {
 // argument. nullopt when the picked application's command line is unusable.
 std::optional<QStringList> openWithCommand(const QString &programText, const QString &picture,
                                            const DesktopApplication *picked);
+
+// What the list shows for each application: its name, and where names
+// repeat, the program it starts in brackets ("Image Viewer (eog)"), or its
+// desktop id when that program repeats too.
+QStringList applicationLabels(const QList<DesktopApplication> &applications);
+
+// The terminal command that the program in the program box needs in front
+// of it: that of the application picked from the list when it is a
+// terminal program still named in the box; empty otherwise.
+QStringList terminalFor(const QString &programText, const DesktopApplication *picked);
 
 // The dialog's Open (or OK in Edit-with mode). Tells the user what is wrong
 // and returns false (the dialog stays open), or returns true when the

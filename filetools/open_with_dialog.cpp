@@ -87,8 +87,9 @@ void Form14::load(const std::function<void(int, int)> &progress)
     m_listed = m_applications.installed();
     const int total = int(m_listed.size()) + 1;
     int done = 0;
-    for (const DesktopApplication &application : std::as_const(m_listed)) {
-        m_list->addItem(new QListWidgetItem(applicationListIcon(application), application.name));
+    const QStringList labels = applicationLabels(m_listed);
+    for (qsizetype i = 0; i < m_listed.size(); ++i) {
+        m_list->addItem(new QListWidgetItem(applicationListIcon(m_listed.at(i)), labels.at(i)));
         if (progress)
             progress(++done, total);
     }
@@ -117,7 +118,7 @@ void Form14::Command1_Click()
     if (!confirmOpenWith(m_mode, program, picture, pickedApplication()))
         return;
     if (m_mode == OpenWithMode::EditWith)
-        Q_EMIT editProgramChosen(program);
+        Q_EMIT editProgramChosen(program, terminalFor(program, pickedApplication()));
     accept();
 }
 

@@ -42,8 +42,9 @@ public:
     void Command3_Click();
 
 Q_SIGNALS:
-    // Edit-with mode: the program the user chose.
-    void editProgramChosen(const QString &program);
+    // Edit-with mode: the program the user chose, and the terminal that
+    // runs it when it needs one.
+    void editProgramChosen(const QString &program, const QStringList &terminal);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

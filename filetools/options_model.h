@@ -21,8 +21,10 @@ struct OptionsSettings {
 // What OK does with the desktop shortcut.
 enum class ShortcutAction { Keep, Create, Replace, Delete };
 
-// Box ticked and no file: create. Ticked and a file that starts another
-// program (or is unreadable): replace. Unticked and a file: delete.
+// Box ticked and no own shortcut: create. Ticked and an own shortcut that
+// starts another program (or is unreadable): replace. Unticked and an own
+// shortcut: delete. A launcher of the same name that the user made is never
+// the shortcut (DesktopShortcut::path).
 ShortcutAction shortcutAction(bool ticked, bool exists, bool pointsToProgram);
 
 // The program that the desktop shortcut starts: the program folder's tervix.
@@ -55,7 +57,7 @@ public:
     bool startupScreen = false;         // Check1: StartupSwitch is not 1
     bool controlLessFullScreen = false; // Check2: ControlLessSwitch is 1
     bool animatedGif = false;           // Check3: AnimateGifSwitch is 1
-    bool desktopShortcut = false;       // Check4: a file of the shortcut's name exists
+    bool desktopShortcut = false;       // Check4: the program's own shortcut exists
     int slider = 0;                     // whole seconds, 0..SliderMaximum
     int transition = 0;                 // the ticked AniOPT, 0..5
     quint32 chosenBackColor = 0;        // ChosenBackColor

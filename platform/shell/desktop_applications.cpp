@@ -52,6 +52,7 @@ std::optional<DesktopApplication> application(const QString &id, const QString &
     app.exec = entry->value(QStringLiteral("Exec"));
     app.mimeTypes = entry->list(QStringLiteral("MimeType"));
     app.noDisplay = entry->isTrue(QStringLiteral("NoDisplay"));
+    app.terminal = entry->isTrue(QStringLiteral("Terminal"));
     return app;
 }
 
@@ -98,7 +99,40 @@ QString readText(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
+// Each with the option after which the rest of its command line is the
+// program and its arguments; x-terminal-emulator is Debian's choice of the
+// user or the system.
+struct KnownTerminal {
+    const char *program;
+    const char *runOption; // "" when the program follows directly
+};
+constexpr KnownTerminal knownTerminals[] = {
+    {"x-terminal-emulator", "-e"},
+    {"gnome-terminal", "--"},
+    {"konsole", "-e"},
+    {"xfce4-terminal", "-x"},
+    {"mate-terminal", "-x"},
+    {"alacritty", "-e"},
+    {"kitty", ""},
+    {"foot", ""},
+    {"xterm", "-e"},
+};
+
 } // namespace
+
+std::optional<QStringList> terminalCommand()
+{
+    for (const KnownTerminal &terminal : knownTerminals) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(terminal.program));
+        if (path.isEmpty())
+            continue;
+        QStringList command{path};
+        if (*terminal.runOption)
+            command.append(QString::fromLatin1(terminal.runOption));
+        return command;
+    }
+    return std::nullopt;
+}
 
 QString DesktopApplication::program() const
 {
@@ -115,7 +149,14 @@ std::optional<QStringList> DesktopApplication::commandFor(const QString &file) c
     if (resolved.isEmpty())
         return std::nullopt;
     (*vector)[0] = resolved;
-    return vector;
+    if (!terminal)
+        return vector;
+    // Started bare, a terminal program ends at once for want of a terminal.
+    std::optional<QStringList> command = terminalCommand();
+    if (!command)
+        return std::nullopt;
+    *command += *vector;
+    return command;
 }
 
 DesktopApplications::~DesktopApplications() = default;
@@ -128,8 +169,9 @@ XdgApplications::XdgApplications(QString localeName)
 QList<DesktopApplication> XdgApplications::installed() const
 {
     QList<DesktopApplication> shown;
+    const bool terminalInstalled = terminalCommand().has_value();
     for (const DesktopApplication &app : scanApplications(m_localeName)) {
-        if (!app.noDisplay)
+        if (!app.noDisplay && (!app.terminal || terminalInstalled))
             shown.append(app);
     }
     std::stable_sort(shown.begin(), shown.end(), [](const DesktopApplication &a, const DesktopApplication &b) {

@@ -17,19 +17,28 @@ struct DesktopApplication {
     QString exec;        // Exec with its string escapes resolved
     QStringList mimeTypes;
     bool noDisplay = false;
+    bool terminal = false; // a program for a terminal (Terminal=true)
 
     // The program that Exec starts, as a full path; "" when it is not installed.
     QString program() const;
-    // The argument vector that opens one file; nullopt when Exec is unusable.
+    // The argument vector that opens one file, inside a terminal for a
+    // terminal program; nullopt when Exec is unusable or no terminal exists.
     std::optional<QStringList> commandFor(const QString &file) const;
 };
+
+// The terminal that runs the command given after this prefix
+// ("/usr/bin/x-terminal-emulator", "-e"): the system's chosen one where
+// there is one, else the first known terminal on PATH; nullopt when none
+// is installed.
+std::optional<QStringList> terminalCommand();
 
 // The desktop's applications, behind an interface that window tests replace.
 class DesktopApplications {
 public:
     virtual ~DesktopApplications();
     // The applications a user may pick from: those not hidden from menus,
-    // by name without regard to case.
+    // by name without regard to case; terminal programs only while a
+    // terminal is installed.
     virtual QList<DesktopApplication> installed() const = 0;
     // The program the desktop opens this file with; nullopt when there is none.
     virtual std::optional<DesktopApplication> defaultFor(const QString &path) const = 0;

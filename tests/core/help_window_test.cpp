@@ -159,7 +159,7 @@ TEST(HelpPages, EveryInternalLinkResolvesAndEveryPageIsReachable)
         EXPECT_TRUE(reached.contains(page)) << page.toStdString() << " is linked from no page";
 }
 
-TEST(HelpPages, EveryPageHasATitleAndNamesTheProgramRight)
+TEST(HelpPages, EveryPageHasATitleAndDescribesTheProgramRight)
 {
     for (const QString &page : helpPages()) {
         SCOPED_TRACE(page.toStdString());
@@ -169,6 +169,9 @@ TEST(HelpPages, EveryPageHasATitleAndNamesTheProgramRight)
         EXPECT_FALSE(document.metaInformation(QTextDocument::DocumentTitle).isEmpty());
         EXPECT_FALSE(html.contains(QLatin1String("Tervix.exe"), Qt::CaseInsensitive));
         EXPECT_FALSE(html.contains(QLatin1String(".hlp"), Qt::CaseInsensitive));
+        // Exit closes the window as its close box does, so the settings are stored.
+        static const QRegularExpression exitLosesSettings(QStringLiteral("Exit[^.]*without (storing|remembering)"));
+        EXPECT_FALSE(document.toPlainText().simplified().contains(exitLosesSettings));
     }
 }
 

@@ -1,7 +1,10 @@
+#include "filetools/association_rows.h"
 #include "filetools/open_with_command.h"
 #include "filetools/open_with_dialog.h"
 #include "filetools/shell_commands.h"
 
+#include "libs/settings/folders.h"
+#include "platform/shell/command_lines.h"
 #include "platform/shell/desktop_applications.h"
 #include "platform/shell/desktop_entry.h"
 #include "support/fixed_border.h"
@@ -11,9 +14,11 @@
 #include "classes_root.h"
 #include "shell_fixture.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tervolo {
@@ -135,6 +140,91 @@ TEST_F(OpenWith, TheDialogRefusesWhatCannotStartAndBrowseFillsTheBox)
     prompts.expectOpenFile({true, QStringLiteral("/bin/true"), 1});
     dialog.Command3_Click();
     EXPECT_EQ(dialog.Text1()->text(), QStringLiteral("/bin/true"));
+}
+
+TEST(OpenWithLabels, RepeatedNamesShowTheProgramOrElseTheId)
+{
+    const auto app = [](const char *id, const char *name, const char *exec) {
+        DesktopApplication application;
+        application.id = QString::fromLatin1(id);
+        application.name = QString::fromLatin1(name);
+        application.exec = QString::fromLatin1(exec);
+        return application;
+    };
+    const struct {
+        const char *name;
+        QList<DesktopApplication> applications;
+        QStringList labels;
+    } cases[] = {
+        {"unique", {app("a.desktop", "Paint", "paint %f"), app("b.desktop", "Viewer", "eog %U")}, {"Paint", "Viewer"}},
+        {"repeated",
+         {app("a.desktop", "Image Viewer", "/usr/bin/eog %U"), app("b.desktop", "image viewer", "\"ristretto\" %f"),
+          app("c.desktop", "Paint", "paint")},
+         {"Image Viewer (eog)", "image viewer (ristretto)", "Paint"}},
+        {"same program too",
+         {app("org.a.Viewer.desktop", "Viewer", "flatpak run org.a.Viewer"),
+          app("org.b.Viewer.desktop", "Viewer", "flatpak run org.b.Viewer"), app("c.desktop", "Viewer", "eog")},
+         {"Viewer (org.a.Viewer)", "Viewer (org.b.Viewer)", "Viewer (eog)"}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(applicationLabels(c.applications), c.labels) << c.name;
+}
+
+TEST_F(OpenWith, ATerminalProgramStartsInATerminalAndIsLeftOutWithoutOne)
+{
+    test::RecordingProgram terminal;
+    QTemporaryDir path;
+    ASSERT_TRUE(QFile::link(terminal.path(), path.filePath(QStringLiteral("x-terminal-emulator"))));
+    const struct PathGuard {
+        QByteArray old = qgetenv("PATH");
+        ~PathGuard() { qputenv("PATH", old); }
+    } pathGuard;
+    // The recorder's shell needs the system's tools; ours comes first.
+    qputenv("PATH", QFile::encodeName(path.path()) + ":/usr/bin:/bin");
+    test::installApplication(QStringLiteral("a-viewer.desktop"), QStringLiteral("Image Viewer"),
+                             QStringLiteral("/bin/true %f"));
+    test::installApplication(QStringLiteral("b-viewer.desktop"), QStringLiteral("Image Viewer"),
+                             QStringLiteral("/bin/false %f"));
+    test::writeFile(dataHome() + QStringLiteral("/applications/vim.desktop"),
+                    "[Desktop Entry]\nType=Application\nName=Vim\nExec=/bin/cat %F\nTerminal=true\n");
+    showPicture();
+    XdgApplications applications;
+    const auto labels = [](const Form14 &dialog) {
+        QStringList texts;
+        for (int i = 0; i < dialog.ListView1()->count(); ++i)
+            texts.append(dialog.ListView1()->item(i)->text());
+        return texts;
+    };
+
+    Form14 dialog(applications, OpenWithMode::Open);
+    dialog.setShownFile([this] { return shown; });
+    dialog.load();
+    ASSERT_EQ(labels(dialog), QStringList({"Image Viewer (true)", "Image Viewer (false)", "Vim"}));
+    QListWidget &list = *dialog.ListView1();
+    list.setCurrentRow(2);
+    dialog.ListView1_ItemClick(list.item(2));
+    EXPECT_EQ(dialog.Text1()->text(), QStringLiteral("/bin/cat"));
+    dialog.Command1()->click();
+    EXPECT_EQ(terminal.arguments(), QStringList({"-e", "/bin/cat", shown}));
+
+    // Chosen as a type's Edit program, it is stored with the terminal in front.
+    Form14 editWith(applications, OpenWithMode::EditWith);
+    editWith.load();
+    QStringList stored;
+    QObject::connect(&editWith, &Form14::editProgramChosen, [&](const QString &program, const QStringList &prefix) {
+        AssociationRowState row;
+        setEditProgram(row, program, prefix);
+        stored = registeredCommandFor(row.editCommand, shown);
+    });
+    editWith.ListView1()->setCurrentRow(2);
+    editWith.ListView1_ItemClick(editWith.ListView1()->item(2));
+    editWith.Command1()->click();
+    EXPECT_EQ(stored, QStringList({path.filePath(QStringLiteral("x-terminal-emulator")), "-e", "/bin/cat", shown}));
+
+    qputenv("PATH", QFile::encodeName(QDir(path.path()).filePath(QStringLiteral("nothing"))));
+    Form14 withoutTerminal(applications, OpenWithMode::Open);
+    withoutTerminal.load();
+    EXPECT_EQ(labels(withoutTerminal), QStringList({"Image Viewer (true)", "Image Viewer (false)"}));
 }
 
 TEST_F(OpenWith, EditStartsTheRegisteredEditProgram)

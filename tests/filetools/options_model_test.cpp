@@ -101,41 +101,57 @@ TEST(OptionsModel, OkAppliesEverySetting)
     EXPECT_FALSE(slideTimer.isTicking());
 }
 
-TEST(OptionsModel, TheShortcutBoxCreatesReplacesKeepsOrDeletes)
+TEST(OptionsModel, TheShortcutBoxCreatesReplacesKeepsOrDeletesOnlyTheProgramsOwn)
 {
-    const QByteArray ours = "[Desktop Entry]\nType=Application\n# made by hand\nExec=\"/opt/Tervolo 6/tervix\"\n";
+    const QByteArray ours = shortcutEntry(tervix, QStringLiteral("tervolo"));
+    const QByteArray stale = shortcutEntry(QStringLiteral("/opt/Tervolo 5/tervix"), QStringLiteral("tervolo"));
+    const QByteArray otherCase = shortcutEntry(QStringLiteral("/opt/tervolo 6/tervix"), QStringLiteral("tervolo"));
+    // The user's own launchers of that name: one for another program, one
+    // for this program with a picture of their own.
     const QByteArray foreign = "[Desktop Entry]\nType=Application\nExec=/usr/bin/other %f\n";
-    const QByteArray otherCase = "[Desktop Entry]\nType=Application\nExec=\"/opt/tervolo 6/tervix\"\n";
+    const QByteArray usersOwn = "[Desktop Entry]\nType=Application\nName=Tervolo (my holiday photos)\n"
+                                "Exec=\"/opt/Tervolo 6/tervix\" /home/me/Holidays/first.jpg\n";
     struct Case {
         const char *name;
-        std::optional<QByteArray> before;
+        std::optional<QByteArray> before; // Tervolo.desktop
+        bool shown;                       // the box as the dialog opens
         bool ticked;
-        std::optional<QByteArray> after; // nullopt: no file; empty: the program's own new shortcut
+        std::optional<QByteArray> after; // Tervolo.desktop; nullopt: none
+        bool second;                     // our new shortcut as "Tervolo (2).desktop"
     };
     const QList<Case> cases{
-        {"absent, ticked", std::nullopt, true, QByteArray()},
-        {"foreign, ticked", foreign, true, QByteArray()},
-        {"other letter case, ticked", otherCase, true, QByteArray()},
-        {"ours, ticked", ours, true, ours},
-        {"ours, unticked", ours, false, std::nullopt},
-        {"foreign, unticked", foreign, false, std::nullopt},
-        {"absent, unticked", std::nullopt, false, std::nullopt},
+        {"absent, ticked", std::nullopt, false, true, ours, false},
+        {"ours, ticked", ours, true, true, ours, false},
+        {"ours for an older program, ticked", stale, true, true, ours, false},
+        {"ours in other letter case, ticked", otherCase, true, true, ours, false},
+        {"ours, unticked", ours, true, false, std::nullopt, false},
+        {"absent, unticked", std::nullopt, false, false, std::nullopt, false},
+        {"foreign, ticked", foreign, false, true, foreign, true},
+        {"foreign, unticked", foreign, false, false, foreign, false},
+        {"the user's, ticked", usersOwn, false, true, usersOwn, true},
+        {"the user's, unticked", usersOwn, false, false, usersOwn, false},
     };
     DesktopFolderShortcut shortcut;
+    const QString first = desktopFolder() + QStringLiteral("/Tervolo.desktop");
+    const QString second = desktopFolder() + QStringLiteral("/Tervolo (2).desktop");
     for (const Case &c : cases) {
-        QFile::remove(shortcut.path());
+        SCOPED_TRACE(c.name);
+        QFile::remove(first);
+        QFile::remove(second);
         if (c.before)
-            test::writeFile(shortcut.path(), *c.before);
+            test::writeFile(first, *c.before);
         OptionsSettings settings;
         OptionsModel model(settings, shortcut);
-        EXPECT_EQ(model.desktopShortcut, c.before.has_value()) << c.name;
+        EXPECT_EQ(model.desktopShortcut, c.shown);
         model.desktopShortcut = c.ticked;
-        EXPECT_TRUE(model.accept(settings, shortcut, tervix)) << c.name;
-        ASSERT_EQ(QFileInfo::exists(shortcut.path()), c.after.has_value()) << c.name;
+        EXPECT_TRUE(model.accept(settings, shortcut, tervix));
+        ASSERT_EQ(QFileInfo::exists(first), c.after.has_value());
         if (c.after) {
-            const QByteArray expected =
-                c.after->isEmpty() ? shortcutEntry(tervix, QStringLiteral("tervolo")) : *c.after;
-            EXPECT_EQ(test::readFile(shortcut.path()), expected) << c.name;
+            EXPECT_EQ(test::readFile(first), *c.after);
+        }
+        ASSERT_EQ(QFileInfo::exists(second), c.second);
+        if (c.second) {
+            EXPECT_EQ(test::readFile(second), ours);
         }
     }
 }

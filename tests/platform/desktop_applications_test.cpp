@@ -106,5 +106,48 @@ TEST_F(Applications, DefaultForAFileStartsItAsOneArgument)
     EXPECT_FALSE(gone.commandFor(picture).has_value());
 }
 
+TEST_F(Applications, ATerminalProgramRunsInATerminalOrIsLeftOut)
+{
+    test::writeFile(dataHome() + QStringLiteral("/applications/vim.desktop"), entry("Vim", "vim", "Terminal=true\n"));
+    const QString picture = at("a b.bmp");
+    const struct {
+        QStringList terminals; // installed besides the programs
+        const char *terminal;  // the one used, "" for none
+        QStringList option;
+    } cases[] = {
+        {{}, "", {}},
+        {{"xterm"}, "xterm", {"-e"}},
+        {{"xterm", "gnome-terminal"}, "gnome-terminal", {"--"}},
+        {{"xterm", "konsole", "x-terminal-emulator"}, "x-terminal-emulator", {"-e"}},
+        {{"kitty"}, "kitty", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.terminal);
+        test::FakePrograms programs;
+        for (const char *program : {"paint", "zeta", "gwenish", "vim"})
+            programs.add(QString::fromLatin1(program));
+        for (const QString &terminal : c.terminals)
+            programs.add(terminal);
+        QStringList shown;
+        std::optional<DesktopApplication> vim;
+        for (const DesktopApplication &app : XdgApplications(QStringLiteral("C")).installed()) {
+            shown.append(app.name);
+            if (app.id == QLatin1String("vim.desktop"))
+                vim = app;
+        }
+        const QString terminal = QString::fromLatin1(c.terminal);
+        EXPECT_EQ(shown.contains(QStringLiteral("Vim")), !terminal.isEmpty());
+        EXPECT_TRUE(shown.contains(QStringLiteral("Paint")));
+        if (terminal.isEmpty())
+            continue;
+        ASSERT_TRUE(vim.has_value());
+        const QString vimPath = programs.folder() + QStringLiteral("/vim");
+        EXPECT_EQ(vim->program(), vimPath);
+        const QStringList expected =
+            QStringList{programs.folder() + QLatin1Char('/') + terminal} + c.option + QStringList{vimPath, picture};
+        EXPECT_EQ(vim->commandFor(picture), expected);
+    }
+}
+
 } // namespace
 } // namespace tervolo

@@ -39,7 +39,8 @@ TEST(DesktopShortcut, CreatedReplacedAndRemovedInTheDesktopFolder)
                          "Exec=\"/opt/Tervolo 6/tervix\" %f\n"
                          "Path=/opt/Tervolo 6\n"
                          "Icon=tervolo\n"
-                         "Terminal=false\n"));
+                         "Terminal=false\n"
+                         "X-Tervolo-Shortcut=true\n"));
     EXPECT_EQ(unixMode(link), mode0755);
     EXPECT_TRUE(shortcut.pointsTo(program));
     EXPECT_FALSE(shortcut.pointsTo(QStringLiteral("/opt/tervolo 6/tervix")));
@@ -52,8 +53,8 @@ TEST(DesktopShortcut, CreatedReplacedAndRemovedInTheDesktopFolder)
     EXPECT_EQ(expandExec(entry->value(QStringLiteral("Exec")), fields), QStringList({program, dropped}));
     EXPECT_EQ(expandExec(entry->value(QStringLiteral("Exec")), {}), QStringList({program}));
 
-    // A foreign shortcut of that name, with a mode of its own, is replaced whole.
-    test::writeFile(link, "[Desktop Entry]\nType=Application\nExec=/usr/bin/other %f\n");
+    // Our own shortcut, with a mode of its own and for another program, is replaced whole.
+    test::writeFile(link, shortcutEntry(QStringLiteral("/usr/bin/other"), QStringLiteral("tervolo")));
     QFile::setPermissions(link, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(shortcut.target(), QStringLiteral("/usr/bin/other"));
     ASSERT_TRUE(shortcut.create(program).ok);
@@ -80,9 +81,59 @@ TEST(DesktopShortcut, TheTargetIsReadFromExec)
     };
     DesktopFolderShortcut shortcut;
     for (const auto &[line, target] : cases) {
-        test::writeFile(shortcut.path(), QByteArray("[Desktop Entry]\nType=Application\n") + line);
+        test::writeFile(shortcut.path(), QByteArray("[Desktop Entry]\nX-Tervolo-Shortcut=true\n") + line);
         EXPECT_EQ(shortcut.target(), QString::fromUtf8(target)) << line;
     }
+}
+
+TEST(DesktopShortcut, ALauncherOfTheSameNameThatTheUserMadeIsNeverTouched)
+{
+    const QByteArray usersOwn = "[Desktop Entry]\nType=Application\nName=Tervolo (my holiday photos)\n"
+                                "Exec=\"/opt/Tervolo 6/tervix\" /home/me/Holidays/first.jpg\n";
+    const QByteArray earlierBuild = "[Desktop Entry]\nType=Application\nName=Tervolo\n"
+                                    "Exec=\"/opt/Tervolo 6/tervix\" %f\nPath=/opt/Tervolo 6\nIcon=tervolo\n"
+                                    "Terminal=false\n";
+    const QByteArray earliestBuild = "[Desktop Entry]\nType=Application\nName=Tervolo\n"
+                                     "Exec=\"/opt/Old/tervix\"\nPath=/opt/Old\nIcon=tervolo\nTerminal=false\n";
+    const struct {
+        const char *name;
+        QByteArray content;
+        bool own;
+    } cases[] = {
+        {"the user's launcher of this program", usersOwn, false},
+        {"another program's", "[Desktop Entry]\nType=Application\nExec=/usr/bin/other %f\n", false},
+        {"an earlier build's edited by hand", earlierBuild + "Comment=mine\n", false},
+        {"marked false", "[Desktop Entry]\nExec=/opt/t/tervix\nX-Tervolo-Shortcut=false\n", false},
+        {"an earlier build's", earlierBuild, true},
+        {"the earliest build's", earliestBuild, true},
+        {"ours", shortcutEntry(QStringLiteral("/opt/Old/tervix"), QStringLiteral("tervolo")), true},
+    };
+    DesktopFolderShortcut shortcut;
+    const QString folder = home() + QStringLiteral("/Desktop");
+    const QString first = folder + QStringLiteral("/Tervolo.desktop");
+    const QString second = folder + QStringLiteral("/Tervolo (2).desktop");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(first);
+        QFile::remove(second);
+        test::writeFile(first, c.content);
+        EXPECT_EQ(isOwnShortcut(first, QStringLiteral("tervolo")), c.own);
+        ASSERT_EQ(shortcut.path(), c.own ? first : second);
+        ASSERT_TRUE(shortcut.create(program).ok);
+        ASSERT_TRUE(shortcut.remove().ok);
+        EXPECT_EQ(QFileInfo::exists(first), !c.own);
+        if (!c.own) {
+            EXPECT_EQ(test::readFile(first), c.content);
+        }
+        EXPECT_FALSE(QFileInfo::exists(second));
+    }
+
+    // Our shortcut beside the user's is still ours once theirs has gone.
+    test::writeFile(first, usersOwn);
+    ASSERT_TRUE(shortcut.create(program).ok);
+    ASSERT_TRUE(QFile::remove(first));
+    EXPECT_EQ(shortcut.path(), second);
+    EXPECT_TRUE(shortcut.pointsTo(program));
 }
 
 TEST(DesktopShortcut, FollowsTheUsersDesktopFolderAndNeverWritesElsewhere)
@@ -93,19 +144,17 @@ TEST(DesktopShortcut, FollowsTheUsersDesktopFolderAndNeverWritesElsewhere)
     const QString link = home() + QStringLiteral("/Schreibtisch/Tervolo.desktop");
     ASSERT_EQ(shortcut.path(), link);
 
-    // A link of that name is replaced itself; what it pointed to stays untouched.
+    // A link of that name is the user's: it stays, and so does what it points to.
     const QString victim = home() + QStringLiteral("/.profile");
     test::writeFile(victim, "keep me");
     QDir().mkpath(QFileInfo(link).absolutePath());
     ASSERT_TRUE(QFile::link(victim, link));
     ASSERT_TRUE(shortcut.create(program).ok);
     EXPECT_EQ(test::readFile(victim), QByteArray("keep me"));
-    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(shortcut.pointsTo(program));
-
-    ASSERT_TRUE(QFile::remove(link));
-    ASSERT_TRUE(QFile::link(victim, link));
     ASSERT_TRUE(shortcut.remove().ok);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(test::readFile(victim), QByteArray("keep me"));
 
     // A desktop folder that cannot exist: the shortcut fails, nothing is written.
