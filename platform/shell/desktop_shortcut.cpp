@@ -91,7 +91,7 @@ QString DesktopFolderShortcut::path() const
     // launcher is still found once that launcher has gone.
     QString firstFree;
     for (int number = 1; number <= shortcutNames; ++number) {
-        const QString file = folder + QLatin1Char('/') + shortcutName(number);
+        QString file = folder + QLatin1Char('/') + shortcutName(number);
         const QFileInfo info(file);
         if (!info.exists() && !info.isSymLink()) {
             if (firstFree.isEmpty())
