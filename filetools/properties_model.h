@@ -61,8 +61,7 @@ QString associatedProgram(const QString &path, const DesktopApplications &applic
 AttributeBoxes readAttributeBoxes(const QString &path);
 
 FileProperties readProperties(const QString &path, const QString &extension, const DesktopApplications &applications,
-                              const QLocale &locale = QLocale::system(),
-                              const QTimeZone &zone = QTimeZone::systemTimeZone());
+                              const QLocale &locale = QLocale(), const QTimeZone &zone = QTimeZone::systemTimeZone());
 
 // Writes only the boxes the user changed (read-only, archive) onto the
 // file's attributes as they are now; every other attribute stays. Nothing

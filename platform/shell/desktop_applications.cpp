@@ -162,7 +162,7 @@ std::optional<QStringList> DesktopApplication::commandFor(const QString &file) c
 DesktopApplications::~DesktopApplications() = default;
 
 XdgApplications::XdgApplications(QString localeName)
-    : m_localeName(localeName.isEmpty() ? QLocale::system().name() : std::move(localeName))
+    : m_localeName(localeName.isEmpty() ? QLocale().name() : std::move(localeName))
 {
 }
 

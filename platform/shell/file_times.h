@@ -22,7 +22,7 @@ std::optional<FileTimes> readFileTimes(const QString &path);
 // comma and the year in the locale's language, then two blanks and the
 // locale's time of day with seconds. The time is left out when it reads
 // "12:00:00 AM", the midnight of the United States format.
-QString formatFileTime(const QDateTime &instant, const QLocale &locale = QLocale::system(),
+QString formatFileTime(const QDateTime &instant, const QLocale &locale = QLocale(),
                        const QTimeZone &zone = QTimeZone::systemTimeZone());
 
 } // namespace tervolo

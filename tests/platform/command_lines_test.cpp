@@ -30,7 +30,7 @@ TEST(ExecLine, FieldCodesAndQuotingGiveOneArgumentPerFile)
          {"/opt/My Paint/paint", "--title", "a \"b\" $c \\ ` d", photo}},
         {"paint \"100%%\" 50%% %f", {"paint", "100%", "50%", photo}},
         {"paint \"%f\"", {"paint", "%f", photo}}, // no code inside quotes
-        {"sh -c 'echo \"$1\"' sh %f", {"sh", "-c", "echo \"$1\"", "sh", photo}},
+        {"paint --text 'say \"$1\"' %f", {"paint", "--text", "say \"$1\"", photo}},
         {"paint \"\" %f", {"paint", "", photo}},
         {"paint\t %f  ", {"paint", photo}},
         {"paint \"open", {}},

@@ -169,13 +169,13 @@ struct ToolsCase {
     const char *edit;    // the registered Edit command
     const char *desktop; // the desktop default's Exec, nullptr for none
     bool shell, container, oass;
-    QString editProgram; // "sh" stands for the shell's full path
+    QString editProgram; // "cat" stands for its full path
 };
 
 TEST_F(Menus, OpeningToolsFollowsTheShownFileAndItsTypesVerbs)
 {
-    const QString sh = QStandardPaths::findExecutable(QStringLiteral("sh"));
-    ASSERT_FALSE(sh.isEmpty());
+    const QString cat = QStandardPaths::findExecutable(QStringLiteral("cat"));
+    ASSERT_FALSE(cat.isEmpty());
     const ToolsCase cases[] = {
         {"nothing shown", "", nullptr, "", nullptr, false, false, false, {}},
         {"no registered type, no desktop program", "a.bmp", nullptr, "", nullptr, true, false, false, {}},
@@ -185,9 +185,9 @@ TEST_F(Menus, OpeningToolsFollowsTheShownFileAndItsTypesVerbs)
         {"an unquoted program", "b.JPE", "x", "/usr/bin/editor %1", nullptr, true, false, true,
          QStringLiteral("/usr/bin/editor")},
         {"an Edit command with no program", "a.wmf", "x", "\"", nullptr, true, false, true, {}},
-        {"our registration first", "a.emf", "x", "", "sh %f", true, false, true, {}},
-        {"the desktop's program", "a.ico", nullptr, "", "sh %f", true, false, true, QStringLiteral("sh")},
-        {"a desktop program that needs more", "a.cur", nullptr, "", "sh -c true %f", true, false, true, {}},
+        {"our registration first", "a.emf", "x", "", "cat %f", true, false, true, {}},
+        {"the desktop's program", "a.ico", nullptr, "", "cat %f", true, false, true, QStringLiteral("cat")},
+        {"a desktop program that needs more", "a.cur", nullptr, "", "cat -u %f", true, false, true, {}},
         {"a container", "a.kyv", nullptr, "", nullptr, true, true, false, {}},
         {"a container gone", "gone.kyv", nullptr, "", nullptr, false, true, false, {}},
     };
@@ -221,7 +221,7 @@ TEST_F(Menus, OpeningToolsFollowsTheShownFileAndItsTypesVerbs)
         EXPECT_EQ(commands.itemEnabled(M::MKyvOriginal), c.container);
         EXPECT_EQ(commands.itemEnabled(M::MPassChanger), c.container);
         EXPECT_EQ(commands.itemEnabled(M::Oass), c.oass);
-        const QString program = c.editProgram == QLatin1String("sh") ? sh : c.editProgram;
+        const QString program = c.editProgram == QLatin1String("cat") ? cat : c.editProgram;
         EXPECT_EQ(form.EditVerbProgram(), program);
         EXPECT_EQ(commands.itemEnabled(M::MSedit), !program.isEmpty());
         EXPECT_TRUE(commands.itemEnabled(M::Oother)) << "Open with is never switched off";
