@@ -14,6 +14,7 @@
 #include "viewer/picture_view.h"
 #include "viewer/status_panels.h"
 #include "viewer/status_texts.h"
+#include "viewer/zoom_ladder.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -249,7 +250,7 @@ void LoadController::openCommandLineFile(const QString &commandLine)
     const int index = list.findName(name);
     const bool clicked = index >= 0 && clickLoads();
     try {
-        readPicture(path, m_view.requestFor(clicked ? 4 : 1));
+        readPicture(path, m_view.requestFor(clicked ? FitLevel : 1));
         m_panels.showFileIcon(path);
     } catch (const RuntimeError &error) {
         m_document.setPicture(Picture());
@@ -351,21 +352,20 @@ void LoadController::BeginLoadTiming()
     ++m_loadCount;
     m_panels.showLoading();
     m_loadTiming.start();
-    m_loadSeconds = 0;
 }
 
 void LoadController::EndLoadTiming()
 {
     m_loadMilliseconds = m_loadTiming.elapsed() + std::exchange(m_carriedMilliseconds, 0);
-    m_loadSeconds = double(m_loadMilliseconds) / 1000.0;
-    m_panels.showLoadTime(m_loadSeconds);
+    m_panels.showLoadTime(double(m_loadMilliseconds) / 1000.0);
 }
 
 // A window that showed nothing yet has no zoom to keep: kept, its level 0
 // would draw nothing under a caption that names the file.
 qint16 LoadController::levelAfterListLoad() const
 {
-    return m_shared.KeepZoomOnce == 0 || m_document.ZoomLevel() == 0 ? qint16(4) : m_document.ZoomLevel();
+    return m_shared.KeepZoomOnce == 0 || m_document.ZoomLevel() == NothingShownLevel ? FitLevel
+                                                                                     : m_document.ZoomLevel();
 }
 
 void LoadController::settleZoom()

@@ -114,7 +114,6 @@ private:
     qint64 m_carriedMilliseconds = 0;
     QElapsedTimer m_loadTiming;
     qint64 m_loadMilliseconds = 0;
-    double m_loadSeconds = 0;
     qint16 m_suppressListClick = 0;
     bool m_loading = false;
     bool m_listLoadPending = false;

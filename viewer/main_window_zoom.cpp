@@ -21,7 +21,6 @@
 namespace tervolo {
 namespace {
 
-constexpr qint16 FitLevel = 4;
 constexpr qint16 FullSize = 1;
 constexpr int DragPointer = 24;
 

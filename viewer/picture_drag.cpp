@@ -1,11 +1,11 @@
 #include "viewer/picture_drag.h"
 
 #include "libs/runtime/numbers.h"
+#include "viewer/zoom_ladder.h"
 
 namespace tervolo {
 namespace {
 
-constexpr int FitLevel = 4;
 constexpr int FrameMargin = 3;
 
 QPoint whole(const QPointF &p) { return QPoint(int(wholeNumber(p.x())), int(wholeNumber(p.y()))); }

@@ -33,7 +33,7 @@ ViewGeometry PictureView::geometry() const
 PictureRequest PictureView::requestFor(int zoomLevel) const
 {
     const QSizeF area = fitArea(geometry());
-    if (zoomLevel != 4 || area.width() <= 0 || area.height() <= 0)
+    if (zoomLevel != FitLevel || area.width() <= 0 || area.height() <= 0)
         return {};
     return PictureRequest{int(area.width()), int(area.height())};
 }
@@ -48,7 +48,7 @@ void PictureView::applyPlacement(const Placement &placement, Pixels pixels)
     // emptied the panel.
     if (const auto text = placement.zoomText ? placement.zoomText : levelPercentText(m_document.ZoomLevel()))
         m_panels.showZoom(*text);
-    if (m_document.ZoomLevel() == 4)
+    if (m_document.ZoomLevel() == FitLevel)
         m_document.setFitRatio(placement.fitRatio);
     m_commands.zoomLevelDrawn(m_document.ZoomLevel());
 }

@@ -1,6 +1,7 @@
 #include "viewer/placement.h"
 
 #include "libs/runtime/numbers.h"
+#include "viewer/zoom_ladder.h"
 
 namespace tervolo {
 namespace {
@@ -72,7 +73,7 @@ double levelScale(int zoomLevel)
 
 std::optional<QRect> animationFrameTarget(int zoomLevel, double fitRatio, const QRectF &frame, const QSizeF &picture)
 {
-    const double scale = zoomLevel == 4 ? (fitRatio <= 1 ? 1 : 1 / fitRatio) : levelScale(zoomLevel);
+    const double scale = zoomLevel == FitLevel ? (fitRatio <= 1 ? 1 : 1 / fitRatio) : levelScale(zoomLevel);
     if (scale == 0)
         return std::nullopt;
     return madeWhole(QRectF(frame.x() + 3, frame.y() + 3, picture.width() * scale, picture.height() * scale));
@@ -80,7 +81,7 @@ std::optional<QRect> animationFrameTarget(int zoomLevel, double fitRatio, const 
 
 std::optional<Placement> placePicture(int zoomLevel, const QSizeF &picture, const ViewGeometry &view)
 {
-    if (zoomLevel == 4)
+    if (zoomLevel == FitLevel)
         return fit(picture, view);
     const double scale = levelScale(zoomLevel);
     if (scale == 0)

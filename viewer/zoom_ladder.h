@@ -12,6 +12,9 @@ namespace tervolo {
 // are off the ladder; zooming there changes no level.
 enum class ZoomCommand { ZoomIn, ZoomOut, Normal };
 
+constexpr qint16 NothingShownLevel = 0;
+constexpr qint16 FitLevel = 4;
+
 // What a step does to a command: switch it on, off, or leave it as it was.
 enum class Switch : char { Keep, On, Off };
 

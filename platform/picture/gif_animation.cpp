@@ -119,7 +119,7 @@ void GifAnimation::restartDecoder()
     m_buffer->setData(m_bytes);
     m_buffer->open(QIODevice::ReadOnly);
     m_reader = std::make_unique<QImageReader>(m_buffer.get(), "gif");
-    m_reader->setAllocationLimit(int(MaxPicturePixels * 4 / (1024LL * 1024)) + 64);
+    limitPictureReaders();
     m_nextDecoded = 0;
 }
 
