@@ -30,8 +30,7 @@ int repeats(const QStringList &texts, const QString &text)
 
 QString execProgramName(const DesktopApplication &application)
 {
-    const std::optional<QStringList> command = expandExec(application.exec, {});
-    return command ? QFileInfo(command->first()).fileName() : QString();
+    return QFileInfo(execProgram(application.exec)).fileName();
 }
 
 } // namespace

@@ -169,6 +169,12 @@ std::optional<QStringList> expandExec(const QString &exec, const ExecFields &fie
     return ExecSplitter(fields).split(exec);
 }
 
+QString execProgram(const QString &exec)
+{
+    const std::optional<QStringList> command = expandExec(exec, {});
+    return command ? command->first() : QString();
+}
+
 RegisteredCommand parseRegisteredCommand(const QString &commandLine)
 {
     RegisteredCommand command;

@@ -20,6 +20,8 @@ struct ExecFields {
 // when Exec names no place for it. nullopt when Exec is empty, has an open
 // quote or an unknown field code.
 std::optional<QStringList> expandExec(const QString &exec, const ExecFields &fields);
+// The program an Exec value starts, as it stands there; empty when Exec has none.
+QString execProgram(const QString &exec);
 
 // A command line as the old shell registered it ("C:\Prog\app.exe" "%1").
 struct RegisteredCommand {

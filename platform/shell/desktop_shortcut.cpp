@@ -39,12 +39,6 @@ QByteArray entryText(const QString &program, const QString &iconName, EntryForm 
     return text.toUtf8();
 }
 
-QString execProgram(const DesktopEntry &entry)
-{
-    const std::optional<QStringList> command = expandExec(entry.value(QStringLiteral("Exec")), {});
-    return command ? command->first() : QString();
-}
-
 QString shortcutName(int number)
 {
     return number == 1 ? QStringLiteral("Tervolo.desktop") : QStringLiteral("Tervolo (%1).desktop").arg(number);
@@ -76,7 +70,7 @@ bool isOwnShortcut(const QString &file, const QString &iconName)
     const DesktopEntry entry = DesktopEntry::parse(*bytes);
     if (entry.isTrue(QLatin1String(ownMark)))
         return true;
-    const QString program = execProgram(entry);
+    const QString program = execProgram(entry.value(QStringLiteral("Exec")));
     return !program.isEmpty()
         && (*bytes == entryText(program, iconName, EntryForm::UnmarkedTakingDrops)
             || *bytes == entryText(program, iconName, EntryForm::Unmarked));
@@ -109,7 +103,7 @@ QString DesktopFolderShortcut::target() const
     if (link.isEmpty() || !QFileInfo(link).isFile())
         return {};
     const std::optional<DesktopEntry> entry = DesktopEntry::read(link);
-    return entry ? execProgram(*entry) : QString();
+    return entry ? execProgram(entry->value(QStringLiteral("Exec"))) : QString();
 }
 
 ShortcutResult DesktopFolderShortcut::create(const QString &program)
