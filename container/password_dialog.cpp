@@ -10,6 +10,7 @@
 #include "platform/forms/drive_list_box.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/folder_list_box.h"
+#include "platform/forms/form_controls.h"
 #include "platform/forms/key_codes.h"
 #include "platform/prompts/prompt_service.h"
 #include "viewer/main_window.h"
@@ -77,7 +78,7 @@ void Form18::buildControls()
     m_captionLabel->setTextFormat(Qt::PlainText);
     m_captionLabel->hide();
 
-    m_frame2 = new QGroupBox(m_body);
+    m_frame2 = new FormFrame(QString(), m_body);
     m_frame2->setGeometry(twipsRect(120, 120, 3495, 735));
     m_text1 = new QLineEdit(m_frame2);
     m_text1->setGeometry(twipsRect(120, 240, 3255, 375));
@@ -96,7 +97,7 @@ void Form18::buildControls()
     // Below the design edge: shown only when a mode makes the window taller.
     m_check1 = new QCheckBox(QStringLiteral("&Delete Original file after conversion"), m_body);
     m_check1->setGeometry(twipsRect(120, 1500, 3255, 255));
-    m_frame1 = new QGroupBox(QStringLiteral("Select or create destination folder"), m_body);
+    m_frame1 = new FormFrame(QStringLiteral("Select or create destination folder"), m_body);
     m_frame1->setGeometry(twipsRect(120, 1920, 3495, 1575));
     m_drive1 = new DriveListBox(m_frame1);
     m_drive1->setGeometry(twipsRect(120, 240, 975, 315));

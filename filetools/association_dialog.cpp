@@ -7,6 +7,7 @@
 #include "core/window_geometry.h"
 #include "filetools/open_with_dialog.h"
 #include "libs/runtime/numbers.h"
+#include "platform/forms/form_controls.h"
 #include "platform/shell/shell_services.h"
 
 #include <QCheckBox>
@@ -76,7 +77,7 @@ Form17::Form17(FileAssociations &associations, AssociationMirror *mirror, Deskto
     connect(m_scroll, &QScrollBar::valueChanged, this, &Form17::VScroll1_Change);
     buildRows();
 
-    m_loading = new QGroupBox(QStringLiteral("Loading....."), this);
+    m_loading = new FormFrame(QStringLiteral("Loading....."), this);
     m_loading->setGeometry(twipsRect(1200, ViewTop + 1500, 4200, 900));
     m_progress = new QProgressBar(m_loading);
     m_progress->setGeometry(twipsRect(180, 360, 3840, 330));

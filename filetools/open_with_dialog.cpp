@@ -3,6 +3,7 @@
 #include "core/dialog_routines.h"
 #include "core/file_name_manupulator.h"
 #include "core/resource_pictures.h"
+#include "platform/forms/form_controls.h"
 #include "platform/prompts/prompt_service.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ Form14::Form14(DesktopApplications &applications, OpenWithMode mode, QWidget *pa
     setWindowIcon(applicationIcon());
     setFixedBorder(*this, FixedBorder::Dialog);
 
-    m_frame = new QGroupBox(editWith ? QStringLiteral("Click the program you want to use to edit the file")
+    m_frame = new FormFrame(editWith ? QStringLiteral("Click the program you want to use to edit the file")
                                      : QStringLiteral("Click the program you want to use to open the file"),
                             this);
     m_text = new QLineEdit(m_frame);

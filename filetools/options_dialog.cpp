@@ -5,6 +5,7 @@
 #include "filetools/program_icons.h"
 #include "libs/runtime/numbers.h"
 #include "platform/forms/animated_rectangle.h"
+#include "platform/forms/form_controls.h"
 #include "platform/forms/form_timer.h"
 #include "platform/picture/picture.h"
 #include "viewer/drawing_surface.h"
@@ -81,7 +82,7 @@ void Form11::buildControls()
         page->addWidget(m_check[i]);
     }
 
-    auto *frame1 = new QGroupBox(QStringLiteral("Timed (automatic) slide show"), this);
+    auto *frame1 = new FormFrame(QStringLiteral("Timed (automatic) slide show"), this);
     auto *slideRow = new QHBoxLayout(frame1);
     m_slider = new QSlider(Qt::Horizontal, frame1);
     m_slider->setRange(0, OptionsModel::SliderMaximum);
@@ -95,7 +96,7 @@ void Form11::buildControls()
     connect(m_slider, &QSlider::valueChanged, this, &Form11::Slider1_Change);
     page->addWidget(frame1);
 
-    auto *frame2 = new QGroupBox(QStringLiteral("Animation on fullscreen"), this);
+    auto *frame2 = new FormFrame(QStringLiteral("Animation on fullscreen"), this);
     auto *effects = new QGridLayout(frame2);
     for (std::size_t i = 0; i < m_aniOpt.size(); ++i) {
         m_aniOpt[i] = new QRadioButton(QLatin1String(OptionsModel::transitionCaptions[i]), frame2);

@@ -5,6 +5,7 @@
 #include "core/shell_routines.h"
 #include "core/window_geometry.h"
 #include "libs/settings/text_codec.h"
+#include "platform/forms/form_controls.h"
 #include "viewer/main_window.h"
 #include "viewer/status_bar.h"
 
@@ -58,7 +59,7 @@ Form10::Form10(Form1 &form, const DesktopApplications &applications, QWidget *pa
     addCaption(QStringLiteral("Accessed:"), 2700);
     m_accessed = addValue(2700);
 
-    auto *program = new QGroupBox(QStringLiteral("Associated Application"), this);
+    auto *program = new FormFrame(QStringLiteral("Associated Application"), this);
     program->setGeometry(twipsRect(CaptionLeft, 3120, 3720, 1155));
     m_programIcon = new QLabel(program);
     m_programIcon->setGeometry(twipsRect(150, 390, 480, 480));
@@ -66,7 +67,7 @@ Form10::Form10(Form1 &form, const DesktopApplications &applications, QWidget *pa
     m_program->setGeometry(twipsRect(750, 480, 2820, 330));
     lockTextBox(*m_program);
 
-    auto *attributes = new QGroupBox(QStringLiteral("Attributes"), this);
+    auto *attributes = new FormFrame(QStringLiteral("Attributes"), this);
     attributes->setGeometry(twipsRect(4080, 3120, 1605, 1155));
     m_readOnly = new QCheckBox(QStringLiteral("Read only"), attributes);
     m_readOnly->setGeometry(twipsRect(150, 270, 1400, 270));

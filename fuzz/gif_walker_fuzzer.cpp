@@ -18,7 +18,7 @@ bool sameFrame(const tervolo::GifFrameInfo &a, const tervolo::GifFrameInfo &b)
 {
     return a.delayMs == b.delayMs && a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height
         && a.disposal == b.disposal && a.transparentIndex == b.transparentIndex && a.interlaced == b.interlaced
-        && a.localColourCount == b.localColourCount;
+        && a.localColourCount == b.localColourCount && a.imageStart == b.imageStart && a.imageEnd == b.imageEnd;
 }
 
 } // namespace
@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(frame.width <= 0xFFFF && frame.height <= 0xFFFF && frame.left <= 0xFFFF && frame.top <= 0xFFFF);
         require(frame.transparentIndex >= -1 && frame.transparentIndex <= 255);
         require(frame.localColourCount == 0 || (frame.localColourCount >= 2 && frame.localColourCount <= 256));
+        require(whole.screen.headerEnd < frame.imageStart && frame.imageStart < frame.imageEnd
+                && frame.imageEnd <= size);
     }
 
     const GifWalk cut = walkGif(bytes.first(size / 2), limits);

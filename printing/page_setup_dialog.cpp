@@ -4,6 +4,7 @@
 #include "core/help_window.h"
 #include "core/shared_state.h"
 #include "libs/runtime/numbers.h"
+#include "platform/forms/form_controls.h"
 #include "printing/page_setup_preview.h"
 #include "printing/page_view.h"
 #include "printing/printing_messages.h"
@@ -65,7 +66,7 @@ void Form9::buildControls()
     orientationFrame()->setGeometry(206, 8, 120, 92);
     sizeFrame()->setGeometry(334, 8, 90, 92);
     buildButtons();
-    m_frame3 = new QGroupBox(QStringLiteral("Print preview"), this);
+    m_frame3 = new FormFrame(QStringLiteral("Print preview"), this);
     m_frame3->setGeometry(8, Frame3Top, DialogWidth - 16, PageInset + BelowPage);
     m_picture1 = new PageView(palette().color(QPalette::Base), this);
     m_picture1->move(DialogWidth / 2, Frame3Top + PageInset);
@@ -73,7 +74,7 @@ void Form9::buildControls()
 
 QGroupBox *Form9::marginFrame()
 {
-    auto *frame = new QGroupBox(QStringLiteral("Margins (millimeter)"), this);
+    auto *frame = new FormFrame(QStringLiteral("Margins (millimeter)"), this);
     m_text1 = marginBox(frame, 22);
     m_text2 = marginBox(frame, 56);
     const struct {
@@ -109,7 +110,7 @@ QGroupBox *Form9::marginFrame()
 
 QGroupBox *Form9::orientationFrame()
 {
-    auto *frame = new QGroupBox(QStringLiteral("Orientation"), this);
+    auto *frame = new FormFrame(QStringLiteral("Orientation"), this);
     m_option1 = new QRadioButton(QStringLiteral("Po&rtrait"), frame);
     m_option1->setGeometry(12, 26, 100, 22);
     m_option2 = new QRadioButton(QStringLiteral("&Landscape"), frame);
@@ -121,7 +122,7 @@ QGroupBox *Form9::orientationFrame()
 
 QGroupBox *Form9::sizeFrame()
 {
-    auto *frame = new QGroupBox(QStringLiteral("Picture size"), this);
+    auto *frame = new FormFrame(QStringLiteral("Picture size"), this);
     m_command4 = button(QStringLiteral("-"), frame, {12, 34, 30, 30});
     m_command5 = button(QStringLiteral("+"), frame, {48, 34, 30, 30});
     QFont bold = m_command4->font();

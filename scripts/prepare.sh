@@ -12,9 +12,10 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6pr
 if [ "$kind" = test ]; then
   # gsettings and the GNOME schemas let the wallpaper test run the real tool;
   # mscompress lets the LZ tests check our files against another implementation;
-  # poppler-utils (pdfinfo, pdftoppm) lets the printing tests read the pages they print.
+  # poppler-utils (pdfinfo, pdftoppm) lets the printing tests read the pages they print;
+  # xvfb (with xauth for xvfb-run) lets the key tests run under GNOME's theme on a display.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev libuemf-dev clang-format libglib2.0-bin
-             gsettings-desktop-schemas mscompress poppler-utils)
+             gsettings-desktop-schemas mscompress poppler-utils xvfb xauth)
 fi
 
 missing=()

@@ -77,10 +77,10 @@ void GifPlayback::Timer3_Timer()
     DrawGifFrame(m_animation->frame(step->frame));
 }
 
-// Frames are whole logical screens as the decoder composites them, as large
-// as the picture; one with transparent pixels goes onto the back colour, as
-// the first picture went onto the cleared surface, so that the frame before
-// it does not show through.
+// Frames are whole logical screens, as large as the picture; each replaces
+// the one before wholly: its transparent pixels (an area restored to the
+// background among them) show the back colour, as the first picture's did
+// on the cleared surface, never the frame before.
 void GifPlayback::DrawGifFrame(const QImage &frame)
 {
     const auto target = animationFrameTarget(m_document.ZoomLevel(), m_document.FitRatio(), m_parts.frame.frameRect(),

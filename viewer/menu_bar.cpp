@@ -3,6 +3,7 @@
 #include "viewer/command_set.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -36,8 +37,13 @@ MenuBar::MenuBar(QMenuBar &bar, CommandSet &commands, QWidget &window)
     for (int place = 0; place < MenuPlaces; ++place) {
         QAction *action = commands.item(BarMenus[place]);
         bar.addAction(action);
-        connect(m_menus.at(std::size_t(BarMenus[place])), &QMenu::aboutToShow, this,
-                [this, place] { Q_EMIT menuOpened(place); });
+        QMenu *menu = m_menus.at(std::size_t(BarMenus[place]));
+        connect(menu, &QMenu::aboutToShow, this, [this, place] {
+            menuShown();
+            Q_EMIT menuOpened(place);
+        });
+        // The menu bar takes the keys only after the menu has gone.
+        connect(menu, &QMenu::aboutToHide, this, &MenuBar::giveKeysBack, Qt::QueuedConnection);
         connect(action, &QAction::changed, this, &MenuBar::showBarWhileAMenuIsShown);
     }
 }
@@ -50,6 +56,27 @@ std::array<QMenu *, MenuPlaces> MenuBar::barMenus() const
     for (int place = 0; place < MenuPlaces; ++place)
         menus.at(std::size_t(place)) = menu(BarMenus[place]);
     return menus;
+}
+
+void MenuBar::menuShown()
+{
+    // Moving from menu to menu, the menu bar holds the keys already.
+    QWidget *holder = QApplication::focusWidget();
+    if (holder != &m_bar)
+        m_keysHolder = holder;
+}
+
+// After Escape Qt keeps the menu bar in its keyboard mode, where Space opens
+// the menu again instead of stepping the pictures. A command, or another
+// menu of the bar dropping down, leaves nothing to give back.
+void MenuBar::giveKeysBack()
+{
+    if (QApplication::activePopupWidget() || !m_bar.hasFocus())
+        return;
+    if (m_keysHolder && m_keysHolder->isVisible() && m_keysHolder->isEnabled())
+        m_keysHolder->setFocus(Qt::OtherFocusReason);
+    else
+        m_bar.clearFocus();
 }
 
 void MenuBar::showBarWhileAMenuIsShown()

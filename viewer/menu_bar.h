@@ -4,6 +4,7 @@
 #include "viewer/menu_help.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <array>
 
@@ -38,10 +39,14 @@ Q_SIGNALS:
 
 private:
     void showBarWhileAMenuIsShown();
+    void menuShown();
+    void giveKeysBack();
 
     QMenuBar &m_bar;
     CommandSet &m_commands;
     std::array<QMenu *, MenuItemCount> m_menus{};
+    // The widget that had the keys when a menu dropped down.
+    QPointer<QWidget> m_keysHolder;
 };
 
 } // namespace tervolo

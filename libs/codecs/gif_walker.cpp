@@ -25,6 +25,7 @@ public:
     explicit Cursor(std::span<const std::uint8_t> data) : m_data(data) {}
 
     bool atEnd() const { return m_pos == m_data.size(); }
+    std::size_t position() const { return m_pos; }
     std::uint8_t byte()
     {
         need(1);
@@ -108,6 +109,7 @@ void readExtension(Cursor &in, GraphicControl &pending)
 GifFrameInfo readImage(Cursor &in, const GraphicControl &control)
 {
     GifFrameInfo frame;
+    frame.imageStart = in.position() - 1;
     frame.left = in.word();
     frame.top = in.word();
     frame.width = in.word();
@@ -120,6 +122,7 @@ GifFrameInfo readImage(Cursor &in, const GraphicControl &control)
     if (codeSize < 1 || codeSize > MaxLzwCodeSize)
         throw BadBlock{};
     skipSubBlocks(in);
+    frame.imageEnd = in.position();
     frame.delayMs = gifDelayMs(control.delay);
     frame.disposal = control.disposal;
     frame.transparentIndex = control.transparentIndex;
@@ -181,6 +184,7 @@ GifWalk walkGif(std::span<const std::uint8_t> data, const GifWalkLimits &limits)
         return walk;
     try {
         skipColourTable(in, walk.screen.globalColourCount);
+        walk.screen.headerEnd = in.position();
         walk.status = walkBlocks(in, limits, walk.frames);
     } catch (const EndOfData &) {
         walk.status = GifWalkStatus::Truncated;

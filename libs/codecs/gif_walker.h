@@ -29,6 +29,10 @@ struct GifFrameInfo {
     int transparentIndex = -1; // -1: no transparent colour
     bool interlaced = false;
     int localColourCount = 0; // 0: the frame uses the global colour table
+    // The image's bytes: its separator, descriptor, local colour table and
+    // data up to the block terminator, so that the frame can be decoded alone.
+    std::size_t imageStart = 0;
+    std::size_t imageEnd = 0;
 };
 
 struct GifScreen {
@@ -36,6 +40,9 @@ struct GifScreen {
     int height = 0;
     int globalColourCount = 0; // 0: no global colour table
     int backgroundIndex = 0;
+    // The bytes of the header, the logical screen descriptor and the global
+    // colour table.
+    std::size_t headerEnd = 0;
 };
 
 enum class GifWalkStatus {

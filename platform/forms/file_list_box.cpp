@@ -179,7 +179,27 @@ void FileListBox::showSelection()
         return;
     }
     setCurrentRow(m_listIndex);
-    scrollToItem(item(m_listIndex));
+    scrollToSelection();
+}
+
+// A list that was hidden, or taller, when its selection moved scrolled for
+// the size it had then.
+void FileListBox::scrollToSelection()
+{
+    if (QListWidgetItem *selected = item(m_listIndex))
+        scrollToItem(selected);
+}
+
+void FileListBox::showEvent(QShowEvent *event)
+{
+    QListWidget::showEvent(event);
+    scrollToSelection();
+}
+
+void FileListBox::resizeEvent(QResizeEvent *event)
+{
+    QListWidget::resizeEvent(event);
+    scrollToSelection();
 }
 
 bool FileListBox::Selected(int index) const

@@ -20,7 +20,8 @@ int indexOfName(const QStringList &names, const QString &name);
 // and again whenever either changes: a folder of many thousand files is read
 // only when it is the one to show. Assigning ListIndex raises Click exactly
 // once for an index of 0 or more (also when it does not change) and never for
-// -1, as the viewer's loading roads expect.
+// -1, as the viewer's loading roads expect. Whenever the list comes back
+// (shown again, or given another size), the selected entry is in view.
 //
 // With extended multiple selection (MultiSelect 2) a click selects one entry,
 // Ctrl+click adds or removes one, Shift+click and a drag select a run;
@@ -69,6 +70,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 public:
     // Typing a name's first letters selects it through ListIndex, like any
@@ -78,6 +81,7 @@ public:
 private:
     void reload();
     void showSelection();
+    void scrollToSelection();
 
     QString m_path;
     QString m_pattern;

@@ -1,6 +1,6 @@
 #include "platform/forms/form_controls.h"
 
-#include <QGroupBox>
+#include <QEvent>
 #include <QLayout>
 #include <QLineEdit>
 
@@ -18,9 +18,17 @@ QLineEdit *newDisplayOnlyTextBox(QWidget *parent, bool border)
     return box;
 }
 
+bool FormFrame::event(QEvent *event)
+{
+    // Passed by as a plain widget does, so that the key climbs to the window.
+    if (!isCheckable() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        return QWidget::event(event);
+    return QGroupBox::event(event);
+}
+
 QGroupBox *newFrame(const QString &caption, QWidget *parent, QLayout *content)
 {
-    auto *box = new QGroupBox(caption, parent);
+    auto *box = new FormFrame(caption, parent);
     box->setLayout(content);
     return box;
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 
 #include <new>
 #include <span>
@@ -44,15 +45,20 @@ QByteArray readGifFile(const QString &path)
     return bytes.size() > MaxAnimatedFileBytes ? QByteArray() : bytes;
 }
 
-// The pixel formats the picture loader hands out, so frames draw as fast as
-// the first picture.
-QImage drawableFormat(QImage image)
+void putWord(QByteArray &bytes, qsizetype at, int value)
 {
-    const QImage::Format fast = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    if (image.format() != fast)
-        image.convertTo(fast);
-    return image;
+    bytes[at] = char(value & 0xFF);
+    bytes[at + 1] = char((value >> 8) & 0xFF);
 }
+
+// The screen descriptor's width, height and background index.
+constexpr qsizetype ScreenWidthAt = 6;
+constexpr qsizetype ScreenHeightAt = 8;
+constexpr qsizetype BackgroundIndexAt = 11;
+constexpr qsizetype GlobalColoursAt = 13;
+// The image descriptor's left and top, after the separator.
+constexpr qsizetype ImageLeftAt = 1;
+constexpr qsizetype ImageTopAt = 3;
 
 } // namespace
 
@@ -65,9 +71,17 @@ std::unique_ptr<GifAnimation> GifAnimation::fromBytes(const QByteArray &bytes, q
 }
 
 GifAnimation::GifAnimation(const QByteArray &bytes, const GifWalk &walk, qint64 frameBudget)
-    : m_bytes(bytes), m_screen(walk.screen.width, walk.screen.height), m_frames(walk.frames),
-      m_held(walk.frames.size()), m_budget(frameBudget), m_firstBroken(int(walk.frames.size()))
+    : m_bytes(bytes), m_screen(walk.screen.width, walk.screen.height),
+      m_header(bytes.left(qsizetype(walk.screen.headerEnd))), m_frames(walk.frames), m_held(walk.frames.size()),
+      m_budget(frameBudget), m_firstBroken(int(walk.frames.size()))
 {
+    // The graphic control block that each frame is decoded with needs 89a.
+    m_header.replace(0, 6, "GIF89a");
+    const int index = walk.screen.backgroundIndex;
+    const qsizetype at = GlobalColoursAt + 3 * qsizetype(index);
+    m_background = index < walk.screen.globalColourCount && at + 3 <= m_header.size()
+        ? qRgb(quint8(m_header[at]), quint8(m_header[at + 1]), quint8(m_header[at + 2]))
+        : qRgba(0, 0, 0, 0);
 }
 
 GifAnimation::~GifAnimation() = default;
@@ -89,38 +103,92 @@ QImage GifAnimation::frame(int index)
         return {};
     if (!m_held[std::size_t(index)].isNull())
         return m_held[std::size_t(index)];
-    // Each frame is drawn over the ones before it, so the decoder only moves
+    // Each frame goes onto the ones before it, so the canvas only moves
     // forward; an earlier frame that is not held means starting again.
-    if (!m_reader || m_nextDecoded > index)
-        restartDecoder();
-    QImage image;
+    if (m_nextDecoded > index)
+        m_nextDecoded = 0;
+    bool whole = true;
     try {
-        while (m_nextDecoded <= index) {
-            image = m_reader->read();
-            if (image.isNull())
-                break;
-            image = drawableFormat(std::move(image));
-            keep(m_nextDecoded++, image);
+        while (whole && m_nextDecoded <= index) {
+            whole = composeNext();
+            if (whole)
+                keep(m_nextDecoded - 1, m_canvas);
         }
     } catch (const std::bad_alloc &) {
-        image = QImage();
+        whole = false;
     }
-    if (image.isNull()) {
+    if (!whole) {
         m_firstBroken = m_nextDecoded;
-        m_reader.reset();
+        m_nextDecoded = 0;
+        m_canvas = QImage();
+        m_beforeFrame = QImage();
+        return {};
     }
-    return image;
+    return m_canvas;
 }
 
-void GifAnimation::restartDecoder()
+bool GifAnimation::composeNext()
 {
-    m_reader.reset();
-    m_buffer = std::make_unique<QBuffer>();
-    m_buffer->setData(m_bytes);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_reader = std::make_unique<QImageReader>(m_buffer.get(), "gif");
+    const GifFrameInfo &info = m_frames.at(std::size_t(m_nextDecoded));
+    const QImage image = decodeImage(info);
+    if (image.isNull())
+        return false;
+    if (m_nextDecoded == 0) {
+        m_canvas = QImage(m_screen, QImage::Format_ARGB32_Premultiplied);
+        m_canvas.fill(Qt::transparent);
+        m_beforeFrame = QImage();
+    } else {
+        const GifFrameInfo &previous = m_frames.at(std::size_t(m_nextDecoded - 1));
+        if (previous.disposal == GifDisposal::Previous && !m_beforeFrame.isNull())
+            m_canvas = m_beforeFrame;
+    }
+    // The frames handed out share their pixels with the canvas.
+    if (!m_canvas.isDetached())
+        m_canvas = m_canvas.copy();
+    QPainter painter(&m_canvas);
+    if (m_nextDecoded > 0) {
+        const GifFrameInfo &previous = m_frames.at(std::size_t(m_nextDecoded - 1));
+        if (previous.disposal == GifDisposal::Background) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(QRect(previous.left, previous.top, previous.width, previous.height),
+                             QColor::fromRgba(previous.transparentIndex >= 0 ? qRgba(0, 0, 0, 0) : m_background));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+    }
+    if (info.disposal == GifDisposal::Previous)
+        m_beforeFrame = m_canvas.copy();
+    painter.drawImage(info.left, info.top, image);
+    ++m_nextDecoded;
+    return true;
+}
+
+// A GIF of the one image: the file's colour table, its transparency kept and
+// nothing disposed, on a screen of the image's own size.
+QImage GifAnimation::decodeImage(const GifFrameInfo &info) const
+{
+    if (info.width <= 0 || info.height <= 0 || qint64(info.width) * info.height > MaxPicturePixels)
+        return {};
+    QByteArray alone = m_header;
+    putWord(alone, ScreenWidthAt, info.width);
+    putWord(alone, ScreenHeightAt, info.height);
+    const bool transparent = info.transparentIndex >= 0;
+    const char transparentIndex = char(transparent ? info.transparentIndex : 0);
+    alone[BackgroundIndexAt] = transparentIndex;
+    alone.append("\x21\xF9\x04", 3);
+    alone.append(char(transparent ? 1 : 0));
+    alone.append(2, char(0));
+    alone.append(transparentIndex);
+    alone.append(char(0));
+    const qsizetype imageAt = alone.size();
+    alone.append(m_bytes.mid(qsizetype(info.imageStart), qsizetype(info.imageEnd - info.imageStart)));
+    putWord(alone, imageAt + ImageLeftAt, 0);
+    putWord(alone, imageAt + ImageTopAt, 0);
+    alone.append(char(0x3B));
+    QBuffer buffer(&alone);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
     limitPictureReaders();
-    m_nextDecoded = 0;
+    return reader.read();
 }
 
 void GifAnimation::keep(int index, const QImage &image)

@@ -5,15 +5,13 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
 #include <vector>
-
-class QBuffer;
-class QImageReader;
 
 namespace tervolo {
 
@@ -22,9 +20,12 @@ namespace tervolo {
 inline constexpr qint64 DefaultGifFrameBudget = 64LL * 1024 * 1024;
 
 // The frames of an animated GIF, held as the file's bytes in memory. Each
-// frame is the whole logical screen as the decoder composites it (earlier
-// frames and their disposal applied), so it is drawn where and as large as
-// the first picture was drawn.
+// frame is the whole logical screen, as large as the first picture and drawn
+// where it was drawn: the frames before it with their disposal applied (an
+// area restored to the background takes the screen's background colour, or
+// turns transparent when its frame had a transparent colour or the file has
+// no global colours), then its own image. Qt's reader composites frames itself, but leaves some areas
+// undisposed, so each image is decoded alone and composited here.
 class GifAnimation {
 public:
     // Null unless the bytes are a GIF of at least two complete frames whose
@@ -48,18 +49,23 @@ public:
 
 private:
     GifAnimation(const QByteArray &bytes, const GifWalk &walk, qint64 frameBudget);
-    void restartDecoder();
+    // Puts the next frame onto the screen; false when its image is broken.
+    bool composeNext();
+    // The frame's image alone, at its own size; null when it cannot be decoded.
+    QImage decodeImage(const GifFrameInfo &info) const;
     void keep(int index, const QImage &image);
 
     QByteArray m_bytes;
     QSize m_screen;
+    QByteArray m_header; // signature, screen descriptor and global colour table
+    QRgb m_background;   // the screen's background colour; transparent without one
     std::vector<GifFrameInfo> m_frames;
     std::vector<QImage> m_held;
     qint64 m_budget;
     qint64 m_heldBytes = 0;
-    std::unique_ptr<QBuffer> m_buffer;
-    std::unique_ptr<QImageReader> m_reader;
-    int m_nextDecoded = 0; // the frame the decoder delivers next
+    QImage m_canvas;       // the screen with the frames up to m_nextDecoded - 1
+    QImage m_beforeFrame;  // the screen before the last frame, for its "previous" disposal
+    int m_nextDecoded = 0; // the frame the canvas takes next
     int m_firstBroken;     // frames from here on failed to decode
 };
 

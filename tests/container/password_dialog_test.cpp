@@ -112,6 +112,54 @@ TEST_F(PasswordDialog, VerifyingRetriesAWrongPasswordAndCloseGivesUp)
     EXPECT_EQ(program->shared().CurPassword, QStringLiteral("tulip"));
 }
 
+// Enter and keypad Enter typed into the password press OK in every mode, on
+// every desktop (the GNOME run of this test is a test of its own).
+TEST_F(PasswordDialog, EnterPressesOkInEveryMode)
+{
+    const QString missing = folder.filePath(QStringLiteral("gone.bmp"));
+    const struct Case {
+        int mode;
+        double clientHeight; // as its launcher sets it
+        bool mask;
+        QString message; // what OK answers with "rose"; none: the dialog closes
+        int style;
+        const char *title;
+    } cases[] = {
+        {0, 3580, false, missing + QStringLiteral(" is not a valid file. Make sure the file exists."), vbInformation,
+         "Error"},
+        {1, 1455, true, QStringLiteral("Password is not correct"), vbExclamation, "Wrong Passward"},
+        {2, 4000 - 375, true, QStringLiteral("Password is not correct. Type valid password and try again."),
+         vbExclamation, "Incorrect Password"},
+        {3, 1455, true, QStringLiteral("The password you type doesn't match with previous one.Try agian"),
+         vbExclamation, "Incorrect Password"},
+        {4, 1455, false, {}, 0, ""},
+    };
+    Form1 &form = showing(missing);
+    for (const Case &c : cases) {
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                             std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)}}) {
+            SCOPED_TRACE(testing::Message() << "mode " << c.mode << (key == Qt::Key_Enter ? " keypad" : ""));
+            Form18 &dialog = *commands(form).loadPasswordDialog();
+            dialog.PassMode = c.mode;
+            dialog.FilePassword = QStringLiteral("tulip");
+            dialog.setClientHeight(c.clientHeight);
+            dialog.Check2().setChecked(c.mask);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QTest::keyClicks(&dialog.Text1(), QStringLiteral("rose"));
+            if (!c.message.isEmpty())
+                prompts.expectMessage(c.message, c.style, QString::fromLatin1(c.title));
+            QTest::keyClick(&dialog.Text1(), key, modifiers);
+            EXPECT_EQ(prompts.pending(), 0U);
+            EXPECT_EQ(dialog.isVisible(), !c.message.isEmpty());
+            if (c.message.isEmpty()) {
+                EXPECT_EQ(program->shared().CurPassword, QStringLiteral("rose"));
+            }
+            dialog.CmdClose_Click();
+        }
+    }
+}
+
 // The fixed dialog is narrower than the caption of a long container name,
 // which the caption bar cuts: the caption then has a line inside as well.
 TEST_F(PasswordDialog, ACaptionTooLongForItsBarShowsInsideToo)

@@ -1,6 +1,7 @@
 #include "platform/shell/trash.h"
 #include "viewer/command_set.h"
 #include "viewer/frame_image.h"
+#include "viewer/menu_bar.h"
 #include "viewer/status_bar.h"
 
 #include "shown_picture_fixture.h"
@@ -9,6 +10,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QMenu>
+
+#include <map>
 
 namespace tervolo {
 namespace {
@@ -114,6 +118,45 @@ TEST_F(FileCommandsOfTheWindow, AConfirmedDeleteLeavesThePictureButTakesTheFileC
     EXPECT_EQ(form.Caption(), shown);
     EXPECT_EQ(form.File1().ListCount(), 2);
     EXPECT_TRUE(form.Image2().isVisibleTo(&form));
+}
+
+// After a delete only Copy to, Copy to floppy, Delete, Rename and Properties
+// go off; the Tools menu still offers Shell, Set wallpaper and KYV file for
+// the picture on show, and Set wallpaper tells that the file has gone.
+TEST_F(FileCommandsOfTheWindow, ADeleteSwitchesOffTheFileCommandsOnly)
+{
+    Form1 &form = show({QStringLiteral("a.bmp"), QStringLiteral("photo.jpg")}, QStringLiteral("photo.jpg"));
+    CommandSet &commands = form.commands();
+    QMenu *tools = form.menus().menu(MenuItem::Mtool);
+    // Every button and menu item, each by its enumerator.
+    const auto states = [&] {
+        tools->popup(QPoint(0, 0));
+        tools->close();
+        std::map<std::pair<bool, int>, bool> on;
+        for (const ToolbarButtonSpec &spec : toolbarButtons())
+            on[{true, int(spec.button)}] = commands.buttonEnabled(spec.button);
+        for (const MenuItemSpec &spec : menuItems())
+            on[{false, int(spec.item)}] = commands.itemEnabled(spec.item);
+        return on;
+    };
+    auto expected = states();
+    for (B button : {B::CopyTo, B::CopyToFloppy, B::Delete, B::Rename})
+        expected.at({true, int(button)}) = false;
+    for (MenuItem item : {MenuItem::Mcoto, MenuItem::Mflop, MenuItem::MEdel, MenuItem::Mrena, MenuItem::Mprop})
+        expected.at({false, int(item)}) = false;
+    for (MenuItem item : {MenuItem::Mpaint, MenuItem::Msw, MenuItem::MMake, MenuItem::Mcoto})
+        ASSERT_TRUE(expected.count({false, int(item)}) && commands.itemEnabled(item)) << int(item);
+    prompts.expectMessage(QStringLiteral("Are you sure you want to move 'photo.jpg' to the trash?"),
+                          vbYesNo | vbQuestion, QStringLiteral("Confirm File Delete"), vbYes);
+    commands.run(MenuItem::MEdel);
+    ASSERT_FALSE(QFile::exists(picturePath(QStringLiteral("photo.jpg"))));
+    for (const auto &[command, on] : states())
+        EXPECT_EQ(on, expected.at(command)) << (command.first ? "button " : "menu item ") << command.second;
+
+    prompts.expectMessage(QStringLiteral("You can't set a non-existing  file as wallpaper"), vbExclamation,
+                          QStringLiteral("Error on setting"));
+    commands.run(MenuItem::Cen);
+    EXPECT_EQ(prompts.pending(), 0U);
 }
 
 TEST_F(FileCommandsOfTheWindow, CommandsOnAFileThatHasGoneReportItAndGoOff)

@@ -176,6 +176,60 @@ TEST_F(WindowedFullScreen, TheToolWindowsKeysGoToTheMainWindowAndF1OpensTheHelp)
     EXPECT_TRUE(form.WindowedFullScreen());
 }
 
+// Whenever the list comes back, its selected entry is in view: after
+// stepping on at the full height and leaving, and after a choice made while
+// it was hidden.
+TEST_F(WindowedFullScreen, TheListComesBackWithItsSelectionInView)
+{
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names << QStringLiteral("p%1.bmp").arg(i, 3, 10, QLatin1Char('0'));
+    const QString dir = folderOf(names);
+    const struct {
+        const char *what;
+        std::function<void(Form1 &)> away; // the list goes or grows, and the selection moves
+        std::function<void(Form1 &)> back;
+        int selected;
+    } cases[] = {
+        {"stepped on at full height, the tool window closed",
+         [](Form1 &f) {
+             f.commands().run(M::Mfull);
+             f.MTnext_Click();
+         },
+         [](Form1 &f) { tools(f)->close(); }, 223},
+        {"stepped on at full height, F2",
+         [](Form1 &f) {
+             f.commands().run(M::Mfull);
+             f.MTnext_Click();
+         },
+         [](Form1 &f) { QTest::keyClick(&keyTarget(f), Qt::Key_F2); }, 223},
+        {"chosen while the list was hidden",
+         [](Form1 &f) {
+             f.Vlist_Click();
+             f.showFileKeepingZoom(QStringLiteral("p020.bmp"));
+         },
+         [](Form1 &f) { f.Vlist_Click(); }, 20},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Form1 &form = startMainWindow();
+        program->shared().switches.ControlLessSwitch = 0;
+        form.document().setCurrentFolder(dir);
+        FileListBox &list = form.File1();
+        list.setPath(dir);
+        list.setListIndex(222);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        c.away(form);
+        c.back(form);
+        ASSERT_EQ(list.ListIndex(), c.selected);
+        ASSERT_TRUE(list.isVisible());
+        const QRect entry = list.visualItemRect(list.item(c.selected));
+        EXPECT_TRUE(list.viewport()->rect().contains(entry))
+            << entry.top() << " outside 0.." << list.viewport()->height();
+        program.reset();
+    }
+}
+
 TEST_F(WindowedFullScreen, TheToolWindowsListButtonIsTheMainOne)
 {
     Form1 &form = shown();

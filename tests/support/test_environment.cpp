@@ -21,7 +21,9 @@ void isolateEnvironment(const QString &root)
     set("XDG_CACHE_HOME", QStringLiteral("home/.cache"));
     const QString runtime = set("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_CURRENT_DESKTOP", "TervoloTest");
+    // A run that tries a real desktop's theme names it here.
+    qputenv("XDG_CURRENT_DESKTOP",
+            qEnvironmentVariable("TERVOLO_TEST_DESKTOP", QStringLiteral("TervoloTest")).toUtf8());
 }
 
 QString dataPath(const QString &relative) { return QStringLiteral(TERVOLO_TEST_DATA) + QLatin1Char('/') + relative; }

@@ -11,7 +11,8 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *out) { *out << "bytes
 
 namespace tervolo::test {
 
-// Points HOME, the XDG folders and the desktop name at folders under root.
+// Points HOME and the XDG folders at folders under root, and names the
+// desktop "TervoloTest" (or $TERVOLO_TEST_DESKTOP).
 void isolateEnvironment(const QString &root);
 
 // Path of a file in the test data folder (tests/data).

@@ -100,6 +100,31 @@ TEST_F(GifPlaying, ThreeFramesLoopEachForItsOwnDelay)
     }
 }
 
+// A light-blue screen, then a red, a green and a blue square at three places,
+// each in colours of its own and restored to the light-blue background after
+// it showed: one square at a time, loop after loop. Qt's reader leaves such
+// squares standing.
+TEST_F(GifPlaying, EachFrameReplacesTheOneBeforeWhollyOnTheWindow)
+{
+    const QColor LightBlue(173, 216, 230);
+    const QRect squares[] = {{20, 20, 40, 40}, {80, 80, 40, 40}, {140, 140, 40, 40}};
+    const QColor colours[] = {Red, Green, Blue};
+    test::GifWriter gif(200, 200, {LightBlue.rgb(), Black.rgb()});
+    gif.graphicControl(40, 2).image(QRect(0, 0, 200, 200), 0);
+    for (int i = 0; i < 3; ++i)
+        gif.graphicControl(40, 2).image(squares[i], 0, {colours[i].rgb(), Black.rgb()});
+    Form1 &form = showing({{QStringLiteral("squares.gif"), gif.trailer().bytes()}});
+    ASSERT_TRUE(form.gifPlayback().playing());
+    for (int step = 0; step < 8; ++step) {
+        tick(form);
+        const int frame = form.gifPlayback().frameIndex();
+        for (int i = 0; i < 3; ++i) {
+            const QColor expected = frame == i + 1 ? colours[i] : LightBlue;
+            EXPECT_EQ(seenAt(form, squares[i].center()), expected) << "frame " << frame << " square " << i;
+        }
+    }
+}
+
 TEST_F(GifPlaying, FramesLandOnThePictureAtHalfSizeWhenFittedAndAfterADrag)
 {
     Form1 &form = showing({{QStringLiteral("a.gif"), patchAnimation()}});

@@ -230,6 +230,35 @@ TEST_F(Menus, OpeningToolsFollowsTheShownFileAndItsTypesVerbs)
     }
 }
 
+// A menu closed with Escape, no command given, leaves the keys with the
+// window at once: Space, Backspace and Pause act on the pictures and none of
+// them opens the menu again.
+TEST_F(Menus, AMenuClosedWithEscapeGivesTheKeysBack)
+{
+    Form1 &form = onTwoPictures();
+    form.File1().setFocus();
+    QMenu *file = form.menus().menu(M::menu1);
+    const struct {
+        Qt::Key key;
+        int selected;
+        bool slideShow;
+    } steps[] = {{Qt::Key_Space, 1, false}, {Qt::Key_Backspace, 0, false}, {Qt::Key_Pause, 0, true}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
+        ASSERT_TRUE(file->isVisible());
+        QTest::keyClick(file, Qt::Key_Escape);
+        ASSERT_FALSE(file->isVisible());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form.menuBar()->hasFocus());
+        QWidget *keys = QApplication::focusWidget();
+        QTest::keyClick(keys ? keys : &form, step.key);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(form.File1().ListIndex(), step.selected);
+        EXPECT_EQ(form.slideShowRunning(), step.slideShow);
+    }
+}
+
 TEST_F(Menus, OpeningToolsStopsTheSlideShowForGoodAndThePopupSaysSo)
 {
     Form1 &form = onTwoPictures();

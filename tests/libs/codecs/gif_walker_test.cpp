@@ -60,7 +60,14 @@ TEST(GifWalker, FramesCarryTheirGraphicControl)
     EXPECT_EQ(result.screen.width, 40);
     EXPECT_EQ(result.screen.height, 30);
     EXPECT_EQ(result.screen.globalColourCount, 2);
+    EXPECT_EQ(result.screen.headerEnd, 13U + 2 * 3);
     ASSERT_EQ(result.frames.size(), std::size(frames) + 1);
+    // Each image's bytes, separator to block terminator, as written.
+    for (std::size_t i = 0; i < result.frames.size(); ++i) {
+        const GifFrameInfo &got = result.frames[i];
+        EXPECT_EQ(gif.bytes().at(qsizetype(got.imageStart)), '\x2c') << i;
+        EXPECT_EQ(got.imageEnd, std::size_t(gif.imageEnds().at(qsizetype(i)))) << i;
+    }
     for (std::size_t i = 0; i < std::size(frames); ++i) {
         const GifFrameInfo &got = result.frames[i];
         SCOPED_TRACE(i);
