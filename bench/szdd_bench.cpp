@@ -140,7 +140,7 @@ void BM_DecompressionWindowExpandFile(benchmark::State &state)
 {
     files();
     for (auto _ : state) {
-        if (tervolo::expandFile(files().compressedPath, files().outputPath) != tervolo::szdd::LzError::Ok) {
+        if (tervolo::expandFile(files().compressedPath, files().outputPath).error != tervolo::szdd::LzError::Ok) {
             state.SkipWithError("the expansion failed");
             return;
         }

@@ -6,7 +6,6 @@
 #include "platform/prompts/prompt_service.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <new>
 
@@ -21,25 +20,25 @@ QByteArray headOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.read(szdd::HeaderSize) : QByteArray();
 }
 
-LzError expandInto(const QString &source, const QString &target)
+Expansion lzFailure(LzError error) { return {error, LzErrorText(int(error))}; }
+
+Expansion expandInto(const QString &source, const QString &target)
 {
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
-        return LzError::BadInputHandle;
+        return lzFailure(LzError::BadInputHandle);
     const QByteArray packed = input.readAll();
     if (input.error() != QFileDevice::NoError)
-        return LzError::ReadError;
+        return lzFailure(LzError::ReadError);
     const szdd::Expanded expanded = szdd::expand(packed);
     if (expanded.error != LzError::Ok)
-        return expanded.error;
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly))
-        return LzError::BadOutputHandle;
-    if (output.write(expanded.bytes) != expanded.bytes.size()) {
-        output.cancelWriting();
-        return LzError::WriteError;
-    }
-    return output.commit() ? LzError::Ok : LzError::WriteError;
+        return lzFailure(expanded.error);
+    // The LZ texts of a destination that cannot be written guess at the
+    // cause ("insufficient space" for any write error); the system knows it.
+    const WriteResult written = writeFileAtomically(target, expanded.bytes);
+    if (!written.ok)
+        return {LzError::WriteError, written.error};
+    return {LzError::Ok, {}};
 }
 
 } // namespace
@@ -85,12 +84,12 @@ QString BuildOutputName(const QString &sourcePath, const QString &destinationFol
     return FileNames.AddSlashWithPath(destinationFolder) + name;
 }
 
-LzError expandFile(const QString &source, const QString &target)
+Expansion expandFile(const QString &source, const QString &target)
 {
     try {
         return expandInto(source, target);
     } catch (const std::bad_alloc &) {
-        return LzError::OutOfMemory;
+        return lzFailure(LzError::OutOfMemory);
     }
 }
 
@@ -113,10 +112,10 @@ std::optional<DecompressionRow> decompressFile(const QString &sourceFolder, cons
                   vbYesNo, QStringLiteral("Allready exists"))
             != vbYes)
         return std::nullopt;
-    const LzError error = expandFile(source, output);
-    if (error == LzError::Ok)
+    const Expansion expansion = expandFile(source, output);
+    if (expansion.error == LzError::Ok)
         return DecompressionRow{output, QStringLiteral("Success"), {}};
-    return DecompressionRow{output, QStringLiteral("Failed"), LzErrorText(int(error))};
+    return DecompressionRow{output, QStringLiteral("Failed"), expansion.cause};
 }
 
 } // namespace tervolo

@@ -23,10 +23,15 @@ QString AssumeExtension(const QString &key, const QString &sourcePath);
 // program assume. "" when there is none.
 QString BuildOutputName(const QString &sourcePath, const QString &destinationFolder, const QString &sourceFileName);
 
+struct Expansion {
+    szdd::LzError error = szdd::LzError::Ok;
+    QString cause; // why it failed: the LZ text, or the system's run-time error for the destination
+};
+
 // Expands source into target. The source is read whole before the target is
 // touched, and the target is written under a temporary name and renamed, so
 // a failure leaves an earlier target as it was. Ok also for an empty file.
-szdd::LzError expandFile(const QString &source, const QString &target);
+Expansion expandFile(const QString &source, const QString &target);
 
 struct DecompressionRow {
     QString file;   // the output path

@@ -57,7 +57,7 @@ void writeOrThrow(const QString &target, const QByteArray &content)
 {
     const WriteResult written = writeFileAtomically(target, content);
     if (!written.ok)
-        throw RuntimeError(ErrPathFileAccess, written.error);
+        throw RuntimeError(written.number, written.error);
 }
 
 QString destinationIn(const QString &folder, const QString &source, const QString &extension)

@@ -6,25 +6,10 @@
 #include "libs/settings/safe_file.h"
 #include "libs/settings/text_codec.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace tervolo {
-namespace {
-
-QByteArray readWhole(const QString &path, bool *ok)
-{
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    if (!*ok)
-        return {};
-    QByteArray bytes = file.readAll();
-    *ok = file.error() == QFileDevice::NoError;
-    return bytes;
-}
-
-} // namespace
 
 QString compressProgramBesideViewer() { return programFolder() + QStringLiteral("/compress"); }
 
@@ -65,19 +50,20 @@ void CompressedCopy::start(const QString &source, const QString &program, const 
         return fail(QStringLiteral("The folder for the compressed copy can not be created. ")
                     + m_folder->errorString());
     m_copy = m_folder->filePath(name);
-    // A plain copy: the folder is new and private, and the file is scratch.
+    // The messages name the user's file: the private copy is no business of theirs.
     QString reason;
     const std::optional<QByteArray> picture = readFileContent(source, &reason);
     if (!picture)
         return fail(QStringLiteral("Can not read ") + source + QStringLiteral(". ") + reason);
-    QFile copy(m_copy);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(*picture) != picture->size() || !copy.flush())
-        return fail(QStringLiteral("Can not write ") + m_copy + QStringLiteral(". ") + copy.errorString());
-    copy.close();
+    const WriteResult copied = writeFileAtomically(m_copy, *picture);
+    if (!copied.ok)
+        return fail(QStringLiteral("Can not copy ") + source + QStringLiteral(" for compressing. ") + copied.error);
 
     m_process = new QProcess(this);
     m_process->setProgram(m_program);
-    m_process->setArguments({QStringLiteral("-r"), m_copy});
+    // By its name in the private folder, so that what the program says
+    // about it shows no private path.
+    m_process->setArguments({QStringLiteral("-r"), QStringLiteral("./") + name});
     m_process->setWorkingDirectory(m_folder->path());
     m_process->setStandardInputFile(QProcess::nullDevice());
     m_process->setStandardOutputFile(QProcess::nullDevice());
@@ -122,13 +108,12 @@ void CompressedCopy::programEnded(int exitCode, QProcess::ExitStatus status)
 
 QString CompressedCopy::checkOutput(const QString &compressed) const
 {
-    bool ok = false;
-    const QByteArray packed = readWhole(compressed, &ok);
-    if (!ok)
+    const std::optional<QByteArray> packed = readFileContent(compressed);
+    if (!packed)
         return QStringLiteral("The compress program wrote no compressed file.");
-    const QByteArray original = readWhole(m_copy, &ok);
-    const szdd::Expanded expanded = szdd::expand(packed);
-    if (!ok || !szdd::hasSignature(packed) || expanded.error != szdd::LzError::Ok || expanded.bytes != original)
+    const std::optional<QByteArray> original = readFileContent(m_copy);
+    const szdd::Expanded expanded = szdd::expand(*packed);
+    if (!original || !szdd::hasSignature(*packed) || expanded.error != szdd::LzError::Ok || expanded.bytes != *original)
         return QStringLiteral("The compress program wrote a compressed file that does not expand to the picture.");
     return {};
 }

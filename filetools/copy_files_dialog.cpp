@@ -200,8 +200,8 @@ void Form3::compressionEnded()
     CompressExitCode = m_compression->exitCode();
     const QString failure = m_compression->failure();
     const bool compressed = failure.isEmpty();
-    const bool copied =
-        compressed && copyFileAsking(m_compression->output(), m_compressedTarget) == CopyOutcome::Copied;
+    const bool copied = compressed
+        && copyFileAsking(m_compression->output(), m_compressedTarget, m_text2->text()) == CopyOutcome::Copied;
     // The private folder goes before the user is told, whatever comes after.
     m_compression->discard();
     if (!compressed)

@@ -13,17 +13,18 @@ bool mayReplace(const QString &target)
         == vbYes;
 }
 
-CopyOutcome copyFileAsking(const QString &source, const QString &target)
+CopyOutcome copyFileAsking(const QString &source, const QString &target, const QString &shownSource)
 {
+    const QString &named = shownSource.isEmpty() ? source : shownSource;
     if (isSameFile(source, target)) {
-        MsgBox(QStringLiteral("Can not copy ") + source + QStringLiteral(" onto itself."), vbCritical);
+        MsgBox(QStringLiteral("Can not copy ") + named + QStringLiteral(" onto itself."), vbCritical);
         return CopyOutcome::Failed;
     }
     if (FileNames.FileExists(target) && !mayReplace(target))
         return CopyOutcome::Declined;
     const WriteResult copied = copyFileSafely(source, target);
     if (!copied.ok) {
-        MsgBox(QStringLiteral("Can not copy ") + source + QStringLiteral(" to ") + target + QStringLiteral(". ")
+        MsgBox(QStringLiteral("Can not copy ") + named + QStringLiteral(" to ") + target + QStringLiteral(". ")
                    + copied.error,
                vbCritical);
         return CopyOutcome::Failed;

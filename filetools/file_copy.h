@@ -16,8 +16,10 @@ enum class CopyOutcome {
 // itself, and reports any failure (critical icon, the program's title). The
 // source is read whole before the target is touched, and the target is
 // written under a temporary name and renamed, so a failure leaves a file
-// that was to be replaced as it was.
-CopyOutcome copyFileAsking(const QString &source, const QString &target);
+// that was to be replaced as it was; a link at the target's name is replaced,
+// not written through. The messages name the source as `shownSource` when it
+// is given: the user's own file, where the copy is made from a private one.
+CopyOutcome copyFileAsking(const QString &source, const QString &target, const QString &shownSource = {});
 
 // The question before a copy replaces an existing file; true for Yes.
 bool mayReplace(const QString &target);

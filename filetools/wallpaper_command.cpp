@@ -61,6 +61,12 @@ bool SetWallpaper(const QString &tile, const QString &style, const WallpaperSour
                QStringLiteral("Error on setting"));
         return false;
     }
+    // A desktop that cannot be told may still read the bitmap (an earlier
+    // desktop's setting points at it): it is not touched then.
+    if (const WallpaperResult checked = setter.check(); !checked.ok) {
+        MsgBox(checked.error, vbCritical, QStringLiteral("Error on setting"));
+        return false;
+    }
     const QByteArray bitmap = wallpaperBitmap(source.picture, source.backColor);
     if (bitmap.isEmpty()) {
         MsgBox(errorDescription(ErrInvalidPicture), vbCritical);

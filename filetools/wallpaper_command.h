@@ -30,8 +30,9 @@ QByteArray wallpaperBitmap(const Picture &picture, const QColor &backColor);
 // over the old one, "TileWallpaper" and "WallpaperStyle" under the current
 // user's "Control Panel\Desktop" set to `tile` and `style`, then the desktop
 // told through `setter` (tiled when tile is "1", else centred). A shown file
-// that has gone is refused before anything is written; every failure is
-// told to the user. True when the desktop took the picture.
+// that has gone, or a desktop that `setter` cannot tell, is refused before
+// anything is written; every failure is told to the user. True when the
+// desktop took the picture.
 bool SetWallpaper(const QString &tile, const QString &style, const WallpaperSource &source, WallpaperSetter &setter);
 
 } // namespace tervolo

@@ -13,9 +13,12 @@ QString errorDescription(int number)
     case ErrDivisionByZero: return QStringLiteral("Division by zero");
     case ErrBadFileName: return QStringLiteral("Bad file name or number");
     case ErrFileNotFound: return QStringLiteral("File not found");
+    case ErrDeviceIO: return QStringLiteral("Device I/O error");
     case ErrFileAlreadyExists: return QStringLiteral("File already exists");
     case ErrDiskFull: return QStringLiteral("Disk full");
+    case ErrTooManyFiles: return QStringLiteral("Too many files");
     case ErrPermissionDenied: return QStringLiteral("Permission denied");
+    case ErrDiskNotReady: return QStringLiteral("Disk not ready");
     case ErrPathFileAccess: return QStringLiteral("Path/File access error");
     case ErrPathNotFound: return QStringLiteral("Path not found");
     case ErrInvalidPropertyValue: return QStringLiteral("Invalid property value");
@@ -37,11 +40,23 @@ int errorNumberFromErrno(int errnoValue)
     case EROFS: return ErrPermissionDenied;
     case EEXIST: return ErrFileAlreadyExists;
     case ENOSPC:
-    case EDQUOT: return ErrDiskFull;
+    case EDQUOT:
+    case EFBIG: return ErrDiskFull;
     case ENOMEM: return ErrOutOfMemory;
     case ENAMETOOLONG: return ErrBadFileName;
+    case EIO: return ErrDeviceIO;
+    case EMFILE:
+    case ENFILE: return ErrTooManyFiles;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM: return ErrDiskNotReady;
     default: return ErrPathFileAccess;
     }
+}
+
+int errorNumberOfWrite(int errnoValue)
+{
+    return errnoValue == ENOENT ? ErrPathNotFound : errorNumberFromErrno(errnoValue);
 }
 
 RuntimeError::RuntimeError(int number) : RuntimeError(number, errorDescription(number)) {}

@@ -15,9 +15,12 @@ enum ErrorNumber : int {
     ErrDivisionByZero = 11,
     ErrBadFileName = 52,
     ErrFileNotFound = 53,
+    ErrDeviceIO = 57,
     ErrFileAlreadyExists = 58,
     ErrDiskFull = 61,
+    ErrTooManyFiles = 67,
     ErrPermissionDenied = 70,
+    ErrDiskNotReady = 71,
     ErrPathFileAccess = 75,
     ErrPathNotFound = 76,
     ErrInvalidPropertyValue = 380,
@@ -30,6 +33,9 @@ enum ErrorNumber : int {
 QString errorDescription(int number);
 // The run-time error of a failed system call, by its errno.
 int errorNumberFromErrno(int errnoValue);
+// The same for a call that creates or writes a file: a name that is not
+// there is then its folder, "Path not found".
+int errorNumberOfWrite(int errnoValue);
 
 // A run-time error carried from the failing statement to the handler that
 // reports it, as the program's error roads expect.

@@ -1,21 +1,29 @@
 #include "libs/settings/safe_file.h"
 
+#include "libs/runtime/runtime_error.h"
 #include "libs/settings/text_codec.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
+#include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tervolo {
 namespace {
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+std::atomic<int> faultStep{-1};
+std::atomic<int> faultErrno{0};
+
+// True (with errno set) when a test has made this step fail.
+bool injectedFault(WriteStep step)
+{
+    if (faultStep.load() != int(step))
+        return false;
+    errno = faultErrno.load();
+    return true;
+}
 
 mode_t modeOf(QFileDevice::Permissions permissions)
 {
@@ -32,83 +40,154 @@ mode_t modeOf(QFileDevice::Permissions permissions)
     return mode;
 }
 
-bool writeAll(int fd, const QByteArray &content)
+// The temporary file's name pattern: beside the name itself (never beside a
+// link's target), short enough that the suffix cannot make it too long. A
+// long name is cut between characters, so that a UTF-8 name keeps a UTF-8
+// temporary name that Qt's file classes (the printer's) can reach.
+QByteArray temporaryPattern(const QByteArray &target)
 {
-    for (qsizetype done = 0; done < content.size();) {
-        const ssize_t written = ::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray name = target.mid(slash + 1);
+    qsizetype room = 200;
+    while (room < name.size() && (uchar(name.at(room)) & 0xC0) == 0x80)
+        --room;
+    name.truncate(room);
+    return target.left(slash + 1) + name + ".XXXXXX";
 }
 
-// Qt's file classes take names as UTF-8 and cannot reach a name with bytes
-// outside it: such a target is written here by its own bytes, the same way.
-WriteResult writeByNativeName(const QString &target, const QByteArray &content,
-                              QFileDevice::Permissions newFilePermissions)
+// The whole file by its name's bytes; nothing, and errno in `reason`, when it cannot be read.
+std::optional<QByteArray> readWhole(const QString &path, int *reason)
 {
-    const QByteArray name = toNativeName(target);
-    struct stat existing {};
-    const bool existed = ::stat(name.constData(), &existing) == 0;
-    QByteArray temporary = name + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return {false, systemReason(errno)};
-    const mode_t mode = existed ? existing.st_mode & 07777 : modeOf(newFilePermissions);
-    const bool written = writeAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const int writeError = errno;
-    if (::close(fd) != 0 || !written || ::rename(temporary.constData(), name.constData()) != 0) {
-        const int error = written ? errno : writeError;
-        ::unlink(temporary.constData());
-        return {false, systemReason(error)};
+    const int fd = ::open(toNativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = errno;
+        return std::nullopt;
     }
-    return {true, {}};
+    QByteArray content;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            *reason = errno;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        content.append(buffer, got);
+    }
+    ::close(fd);
+    return content;
+}
+
+WriteResult failure(int number, QString reason = {})
+{
+    return {false, number, reason.isEmpty() ? errorDescription(number) : std::move(reason)};
 }
 
 } // namespace
 
+SafeFile::SafeFile(QString target, QFileDevice::Permissions newFilePermissions)
+    : m_target(std::move(target)), m_newFilePermissions(newFilePermissions)
+{
+}
+
+SafeFile::~SafeFile() { discard(); }
+
+WriteResult SafeFile::open()
+{
+    discard();
+    if (m_target.isEmpty())
+        return failure(ErrBadFileName);
+    const QByteArray name = toNativeName(m_target);
+    struct stat existing {};
+    // Found now rather than at the rename, before any work is spent.
+    if (::lstat(name.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        return fail(EISDIR);
+    QByteArray temporary = temporaryPattern(name);
+    const int fd = injectedFault(WriteStep::Create) ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    m_fd = fd;
+    m_temporary = temporary;
+    return {true, 0, {}};
+}
+
+QString SafeFile::temporaryPath() const { return fromNativeName(m_temporary); }
+
+WriteResult SafeFile::write(QByteArrayView content)
+{
+    if (m_fd < 0)
+        return fail(EBADF);
+    for (qsizetype done = 0; done < content.size();) {
+        const ssize_t written =
+            injectedFault(WriteStep::Write) ? -1 : ::write(m_fd, content.data() + done, size_t(content.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return fail(errno);
+        if (written == 0)
+            return fail(ENOSPC);
+        done += written;
+    }
+    return {true, 0, {}};
+}
+
+WriteResult SafeFile::commit()
+{
+    if (m_fd < 0)
+        return fail(EBADF);
+    const QByteArray name = toNativeName(m_target);
+    struct stat existing {};
+    const bool replacesAFile = ::lstat(name.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+    const mode_t mode = replacesAFile ? existing.st_mode & 07777 : modeOf(m_newFilePermissions);
+    // Delayed allocation reports a full disk only here: the sync is what
+    // tells that the file is whole on the disk.
+    if (::fchmod(m_fd, mode) != 0 || injectedFault(WriteStep::Sync) || ::fsync(m_fd) != 0)
+        return fail(errno);
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0)
+        return fail(errno);
+    if (injectedFault(WriteStep::Rename) || ::rename(m_temporary.constData(), name.constData()) != 0)
+        return fail(errno);
+    m_temporary.clear();
+    return {true, 0, {}};
+}
+
+void SafeFile::discard()
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (!m_temporary.isEmpty())
+        ::unlink(std::exchange(m_temporary, {}).constData());
+}
+
+WriteResult SafeFile::fail(int errnoValue)
+{
+    discard();
+    return failure(errorNumberOfWrite(errnoValue));
+}
+
 WriteResult writeFileAtomically(const QString &target, const QByteArray &content,
                                 QFileDevice::Permissions newFilePermissions)
 {
-    if (hasForeignBytes(target))
-        return writeByNativeName(target, content, newFilePermissions);
-    const bool existed = QFileInfo::exists(target);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
-    if (file.write(content) != content.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return {false, reason};
-    }
-    if (!existed)
-        file.setPermissions(newFilePermissions);
-    if (!file.commit())
-        return {false, file.errorString()};
-    return {true, {}};
+    SafeFile file(target, newFilePermissions);
+    WriteResult result = file.open();
+    if (result.ok)
+        result = file.write(content);
+    if (result.ok)
+        result = file.commit();
+    return result;
 }
 
 std::optional<QByteArray> readFileContent(const QString &path, QString *error)
 {
-    const int fd = ::open(toNativeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    QFile file;
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        const int reason = errno;
-        if (fd >= 0)
-            ::close(fd);
-        if (error)
-            *error = systemReason(reason);
-        return std::nullopt;
-    }
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
+    int reason = 0;
+    std::optional<QByteArray> content = readWhole(path, &reason);
+    if (!content && error)
+        *error = errorDescription(errorNumberFromErrno(reason));
     return content;
 }
 
@@ -124,12 +203,20 @@ bool isSameFile(const QString &a, const QString &b)
 WriteResult copyFileSafely(const QString &source, const QString &target)
 {
     if (isSameFile(source, target))
-        return {false, QStringLiteral("The source and the destination are the same file.")};
-    QString reason;
-    const std::optional<QByteArray> content = readFileContent(source, &reason);
+        return failure(ErrPathFileAccess, QStringLiteral("The source and the destination are the same file."));
+    int reason = 0;
+    const std::optional<QByteArray> content = readWhole(source, &reason);
     if (!content)
-        return {false, reason};
+        return failure(errorNumberFromErrno(reason));
     return writeFileAtomically(target, *content);
 }
+
+InjectedWriteFault::InjectedWriteFault(WriteStep step, int errnoValue)
+{
+    faultErrno = errnoValue;
+    faultStep = int(step);
+}
+
+InjectedWriteFault::~InjectedWriteFault() { faultStep = -1; }
 
 } // namespace tervolo

@@ -27,6 +27,19 @@ GsettingsKeys gsettingsKeys(DesktopKind kind)
 
 WallpaperResult failed(const QString &error) { return {false, error, {}}; }
 
+QString toolOf(DesktopKind kind)
+{
+    switch (kind) {
+    case DesktopKind::Gnome:
+    case DesktopKind::Cinnamon:
+    case DesktopKind::Mate: return QStringLiteral("gsettings");
+    case DesktopKind::Xfce: return QStringLiteral("xfconf-query");
+    case DesktopKind::Kde: return QStringLiteral("plasma-apply-wallpaperimage");
+    case DesktopKind::Unsupported: break;
+    }
+    return {};
+}
+
 // One of the desktop's tools, found on PATH once.
 class DesktopTool {
 public:
@@ -88,6 +101,19 @@ QString gvariantString(const QString &text)
     return quoted + QLatin1Char('\'');
 }
 
+WallpaperResult DesktopWallpaperSetter::check()
+{
+    const DesktopKind kind = desktopKind(currentDesktops());
+    if (kind != DesktopKind::Unsupported) {
+        const DesktopTool tool(m_runner, toolOf(kind));
+        return tool.installed() ? WallpaperResult{true, {}, {}} : failed(tool.notInstalled());
+    }
+    const QString name = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
+    return failed(name.isEmpty() ? QStringLiteral("Tervolo cannot set the wallpaper on this desktop: it does not tell "
+                                                  "which desktop it is (XDG_CURRENT_DESKTOP is not set).")
+                                 : QStringLiteral("Tervolo cannot set the wallpaper on this desktop (%1).").arg(name));
+}
+
 WallpaperResult DesktopWallpaperSetter::set(const QString &picturePath, WallpaperPlacement placement)
 {
     // Absolute, so that no tool can read the path as one of its options.
@@ -101,16 +127,13 @@ WallpaperResult DesktopWallpaperSetter::set(const QString &picturePath, Wallpape
     case DesktopKind::Kde: return setWithPlasma(path, placement);
     case DesktopKind::Unsupported: break;
     }
-    const QString name = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
-    return failed(name.isEmpty() ? QStringLiteral("Tervolo cannot set the wallpaper on this desktop: it does not tell "
-                                                  "which desktop it is (XDG_CURRENT_DESKTOP is not set).")
-                                 : QStringLiteral("Tervolo cannot set the wallpaper on this desktop (%1).").arg(name));
+    return check();
 }
 
 WallpaperResult DesktopWallpaperSetter::setWithGsettings(DesktopKind kind, const QString &path,
                                                          WallpaperPlacement placement)
 {
-    DesktopTool gsettings(m_runner, QStringLiteral("gsettings"));
+    DesktopTool gsettings(m_runner, toolOf(kind));
     if (!gsettings.installed())
         return failed(gsettings.notInstalled());
     const GsettingsKeys keys = gsettingsKeys(kind);
@@ -135,7 +158,7 @@ WallpaperResult DesktopWallpaperSetter::setWithGsettings(DesktopKind kind, const
 
 WallpaperResult DesktopWallpaperSetter::setWithXfconf(const QString &path, WallpaperPlacement placement)
 {
-    DesktopTool xfconf(m_runner, QStringLiteral("xfconf-query"));
+    DesktopTool xfconf(m_runner, toolOf(DesktopKind::Xfce));
     if (!xfconf.installed())
         return failed(xfconf.notInstalled());
     const QString channel = QStringLiteral("xfce4-desktop");
@@ -170,7 +193,7 @@ WallpaperResult DesktopWallpaperSetter::setWithXfconf(const QString &path, Wallp
 
 WallpaperResult DesktopWallpaperSetter::setWithPlasma(const QString &path, WallpaperPlacement placement)
 {
-    DesktopTool plasma(m_runner, QStringLiteral("plasma-apply-wallpaperimage"));
+    DesktopTool plasma(m_runner, toolOf(DesktopKind::Kde));
     if (!plasma.installed())
         return failed(plasma.notInstalled());
     // Older Plasma releases set only the picture; their tool has no fill mode.

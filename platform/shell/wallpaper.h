@@ -26,6 +26,9 @@ struct WallpaperResult {
 class WallpaperSetter {
 public:
     virtual ~WallpaperSetter();
+    // Whether this desktop can be told at all, asked before anything is
+    // written: a desktop that cannot must find every file as it was.
+    virtual WallpaperResult check() = 0;
     virtual WallpaperResult set(const QString &picturePath, WallpaperPlacement placement) = 0;
 };
 
@@ -35,6 +38,8 @@ public:
 class DesktopWallpaperSetter : public WallpaperSetter {
 public:
     explicit DesktopWallpaperSetter(ProgramRunner &runner) : m_runner(runner) {}
+    // A desktop the program knows, whose tool is installed.
+    WallpaperResult check() override;
     WallpaperResult set(const QString &picturePath, WallpaperPlacement placement) override;
 
 private:

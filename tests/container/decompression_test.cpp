@@ -3,6 +3,7 @@
 #include "container/decompression_window.h"
 
 #include "libs/codecs/szdd.h"
+#include "libs/settings/safe_file.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/folder_list_box.h"
 #include "viewer/main_window.h"
@@ -18,7 +19,9 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include <cerrno>
 #include <functional>
+#include <optional>
 
 namespace tervolo {
 namespace {
@@ -190,6 +193,49 @@ TEST_F(Decompression, AFileIsNeverExpandedOntoItself)
         {plain, QStringLiteral("Failed"), QStringLiteral("The destination file is the source file itself")}};
     EXPECT_EQ(rows(window), expected);
     EXPECT_EQ(test::readFile(plain), QByteArray("not compressed"));
+}
+
+// A destination that cannot be written is told by the system's cause, not by
+// the LZ text's guess; a file that was to be replaced stays as it was.
+TEST(DecompressionFailures, ADestinationThatCannotBeWrittenIsToldByItsCause)
+{
+    struct Case {
+        const char *what;
+        std::optional<WriteStep> step;
+        int errnoValue;
+        const char *destination; // under the output folder
+        const char *cause;
+    };
+    const Case cases[] = {
+        {"full disk", WriteStep::Write, ENOSPC, "", "Disk full"},
+        {"full disk found by the sync", WriteStep::Sync, ENOSPC, "", "Disk full"},
+        {"broken device", WriteStep::Write, EIO, "", "Device I/O error"},
+        {"folder gone", std::nullopt, 0, "gone", "Path not found"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir source;
+        QTemporaryDir out;
+        test::writeFile(source.filePath(QStringLiteral("a.bm_")), compressed("picture", 'p'));
+        const QString destination = *c.destination ? out.filePath(QLatin1String(c.destination)) : out.path();
+        const QString output = QDir(destination).filePath(QStringLiteral("a.bmp"));
+        test::writeFile(out.filePath(QStringLiteral("a.bmp")), "mine");
+        test::ScriptedPrompts prompts;
+        if (!*c.destination)
+            prompts.expectMessage(replaceQuestion(output), vbYesNo, QStringLiteral("Allready exists"), vbYes);
+        std::optional<InjectedWriteFault> fault;
+        if (c.step)
+            fault.emplace(*c.step, c.errnoValue);
+        const std::optional<DecompressionRow> row = decompressFile(source.path(), QStringLiteral("a.bm_"), destination);
+        fault.reset();
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->file, output);
+        EXPECT_EQ(row->result, QStringLiteral("Failed"));
+        EXPECT_EQ(row->cause, QString::fromLatin1(c.cause));
+        EXPECT_EQ(test::readFile(out.filePath(QStringLiteral("a.bmp"))), QByteArray("mine"));
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("a.bmp")});
+    }
 }
 
 // Answers the scripted questions, and presses Close while the first one is up.

@@ -3,6 +3,7 @@
 #include "core/shared_state.h"
 #include "libs/codecs/kyv_codec.h"
 #include "libs/runtime/runtime_error.h"
+#include "libs/settings/safe_file.h"
 
 #include "support/pictures.h"
 #include "support/scripted_prompts.h"
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 
 namespace tervolo {
 namespace {
@@ -237,6 +241,56 @@ TEST_F(KyvFiles, CreateRefusesWhatCouldNotComeBackAsItWent)
     EXPECT_TRUE(filesIn(path(QStringLiteral("out"))).isEmpty());
     EXPECT_EQ(filesIn(dir.path()),
               (QStringList{QStringLiteral("inner.kyv"), QStringLiteral("photo.bmp"), QStringLiteral("photo.jpeg")}));
+}
+
+// A full disk or a failing device is told by its cause; the files stay as
+// they were, and an original that was to be deleted is kept.
+TEST_F(KyvFiles, AWriteThatFailsIsToldByItsCauseAndKeepsEveryFile)
+{
+    struct Case {
+        const char *operation;
+        WriteStep step;
+        int errnoValue;
+        std::optional<int> thrown; // none: the operation tells the user itself
+        std::function<void()> run;
+    };
+    const QList<Case> cases{
+        {"create", WriteStep::Write, ENOSPC, std::nullopt,
+         [this] {
+             prompts.expectMessage(QStringLiteral("Disk full"), vbCritical, ErrorTitle);
+             EXPECT_FALSE(operations.CreateKyvFile(path(QStringLiteral("photo.jpg")), path(QStringLiteral("out")),
+                                                   QStringLiteral("pw"), true));
+         }},
+        {"decode to original", WriteStep::Sync, EIO, ErrDeviceIO,
+         [this] { operations.DecodeKyvFile(path(QStringLiteral("box.kyv")), true, path(QStringLiteral("out"))); }},
+        {"change password", WriteStep::Create, EDQUOT, ErrDiskFull,
+         [this] {
+             questions.newPassword = QStringLiteral("new");
+             operations.ChangeKyvPassword(path(QStringLiteral("box.kyv")));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.operation);
+        writeFile(path(QStringLiteral("photo.jpg")), photo);
+        const QByteArray box = readFile(container(QStringLiteral("box.kyv"), photo, ""));
+        folder(QStringLiteral("out"));
+        std::optional<int> thrown;
+        {
+            const InjectedWriteFault fault(c.step, c.errnoValue);
+            try {
+                c.run();
+            } catch (const RuntimeError &error) {
+                thrown = error.number();
+                EXPECT_EQ(error.description(), errorDescription(error.number()));
+            }
+        }
+        EXPECT_EQ(thrown, c.thrown);
+        EXPECT_EQ(prompts.pending(), 0u);
+        EXPECT_EQ(readFile(path(QStringLiteral("photo.jpg"))), photo);
+        EXPECT_EQ(readFile(path(QStringLiteral("box.kyv"))), box);
+        EXPECT_TRUE(filesIn(path(QStringLiteral("out"))).isEmpty());
+        EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("box.kyv"), QStringLiteral("photo.jpg")}));
+    }
 }
 
 // A file named .kyv that holds a picture makes a container that would land

@@ -2,6 +2,7 @@
 
 #include "libs/codecs/szdd.h"
 #include "libs/settings/folders.h"
+#include "libs/settings/safe_file.h"
 #include "platform/forms/folder_list_box.h"
 #include "viewer/slide_show.h"
 
@@ -15,6 +16,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <cerrno>
+#include <optional>
 
 namespace tervolo {
 namespace {
@@ -206,6 +210,70 @@ TEST_F(CopyFiles, ACompressorThatFailsIsReportedAndLeavesNothing)
         EXPECT_EQ(privateLeftovers(), QStringList()) << c.name;
         EXPECT_TRUE(dialog.Command1().isEnabled()) << c.name;
         dialog.close();
+    }
+}
+
+// A full disk, a failing device or a folder that has gone is told by its
+// cause, naming the user's files and never the program's private copy.
+TEST_F(CopyFiles, AWriteThatFailsIsToldByItsCauseAndNamesTheUsersFiles)
+{
+    show({QStringLiteral("beach.jpg")}, QStringLiteral("beach.jpg"));
+    const QString source = picturePath(QStringLiteral("beach.jpg"));
+    struct Case {
+        const char *what;
+        bool compressed;
+        std::optional<WriteStep> step;
+        int errnoValue;
+        bool folderGone;
+        bool replacing; // a file of the target's name is there and the user says Yes
+        QString message;
+    };
+    const QString plainTarget = out.filePath(QStringLiteral("holiday.jpg"));
+    const QString packedTarget = out.filePath(QStringLiteral("holiday.jp_"));
+    const auto cannotCopy = [&](const QString &target, const char *cause) {
+        return QStringLiteral("Can not copy ") + source + QStringLiteral(" to ") + target + QStringLiteral(". ")
+            + QLatin1String(cause);
+    };
+    const QList<Case> cases{
+        {"plain, full disk", false, WriteStep::Write, ENOSPC, false, false, cannotCopy(plainTarget, "Disk full")},
+        {"plain, replacing, broken device", false, WriteStep::Sync, EIO, false, true,
+         cannotCopy(plainTarget, "Device I/O error")},
+        {"plain, folder gone", false, std::nullopt, 0, true, false, cannotCopy(plainTarget, "Path not found")},
+        {"compressed, full disk", true, WriteStep::Write, ENOSPC, false, false,
+         QStringLiteral("Can not copy ") + source + QStringLiteral(" for compressing. Disk full")},
+        {"compressed, folder gone", true, std::nullopt, 0, true, false, cannotCopy(packedTarget, "Path not found")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = c.compressed ? packedTarget : plainTarget;
+        Form3 &dialog = openDialog();
+        dialog.Dir1().setPath(out.path());
+        dialog.Text1().setText(QStringLiteral("holiday"));
+        dialog.Check1().setChecked(c.compressed);
+        if (c.folderGone) {
+            ASSERT_TRUE(QDir(out.path()).removeRecursively());
+        }
+        if (c.replacing) {
+            test::writeFile(target, "mine");
+            expectReplaceQuestion(target, vbYes);
+        }
+        prompts.expectMessage(c.message, vbCritical, applicationTitle());
+        std::optional<InjectedWriteFault> fault;
+        if (c.step)
+            fault.emplace(*c.step, c.errnoValue);
+        dialog.Command1_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.CompressExitCode != Form3::StillActive, 10000);
+        fault.reset();
+        EXPECT_EQ(prompts.pending(), 0u);
+        EXPECT_EQ(filesIn(out.path()), c.replacing ? QStringList{QStringLiteral("holiday.jpg")} : QStringList());
+        if (c.replacing) {
+            EXPECT_EQ(test::readFile(target), QByteArray("mine"));
+        }
+        EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("beach.jpg")});
+        EXPECT_EQ(privateLeftovers(), QStringList());
+        dialog.close();
+        QDir().mkpath(out.path());
+        QFile::remove(target);
     }
 }
 

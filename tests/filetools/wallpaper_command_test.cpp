@@ -18,6 +18,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+#include <optional>
+
 namespace tervolo {
 namespace {
 
@@ -27,8 +31,10 @@ const QString GoneMessage = QStringLiteral("You can't set a non-existing  file a
 
 class RecordingSetter : public WallpaperSetter {
 public:
+    WallpaperResult supported{true, {}, {}};
     WallpaperResult answer{true, {}, {}};
     QList<std::pair<QString, WallpaperPlacement>> calls;
+    WallpaperResult check() override { return supported; }
     WallpaperResult set(const QString &path, WallpaperPlacement placement) override
     {
         calls.append({path, placement});
@@ -84,6 +90,7 @@ struct Scene {
     QString winDir;
     RecordingSetter setter;
     test::ScriptedPrompts prompts;
+    std::optional<InjectedWriteFault> fault;
 };
 
 class Wallpaper : public testing::Test, protected Scene {};
@@ -150,7 +157,8 @@ TEST(WallpaperFailures, AreToldAndStopTheSteps)
         const char *name;
         std::function<void(Scene &)> arrange;
         Picture picture;
-        const char *message;
+        const char *message; // after the bitmap's path and " cannot be written: " when `named`
+        bool named;
         int style;
         const char *title;
         bool written; // the new bitmap and the values
@@ -163,22 +171,27 @@ TEST(WallpaperFailures, AreToldAndStopTheSteps)
              QDir(t.winDir).removeRecursively();
              test::writeFile(t.winDir, "a file where the folder should be");
          },
-         Picture(patch()), nullptr, vbCritical, "Tervolo", false, false},
-        {"no picture", [](Scene &) {}, Picture(), "Invalid picture", vbCritical, "Tervolo", false, false},
+         Picture(patch()), "Path not found", true, vbCritical, "Tervolo", false, false},
+        {"the disk is full", [](Scene &t) { t.fault.emplace(WriteStep::Write, ENOSPC); }, Picture(patch()), "Disk full",
+         true, vbCritical, "Tervolo", false, false},
+        {"no picture", [](Scene &) {}, Picture(), "Invalid picture", false, vbCritical, "Tervolo", false, false},
+        {"a desktop that cannot be told",
+         [](Scene &t) {
+             t.setter.supported = {false, QStringLiteral("No such desktop."), {}};
+         },
+         Picture(patch()), "No such desktop.", false, vbCritical, "Error on setting", false, false},
         {"the desktop refuses",
          [](Scene &t) {
              t.setter.answer = {false, QStringLiteral("No desktop."), {}};
          },
-         Picture(patch()), "No desktop.", vbCritical, "Error on setting", true, true},
+         Picture(patch()), "No desktop.", false, vbCritical, "Error on setting", true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Scene t;
         c.arrange(t);
-        // Without a fixed text the message names the bitmap and the system's reason.
-        const QString message = c.message
-            ? QString::fromLatin1(c.message)
-            : t.bitmap() + QStringLiteral(" cannot be written: ") + writeFileAtomically(t.bitmap(), "probe").error;
+        const QString message = (c.named ? t.bitmap() + QStringLiteral(" cannot be written: ") : QString())
+            + QString::fromLatin1(c.message);
         t.prompts.expectMessage(message, c.style, QString::fromLatin1(c.title));
         EXPECT_FALSE(t.set(QStringLiteral("1"), c.picture));
         EXPECT_EQ(QFileInfo(t.bitmap()).isFile(), c.written);
@@ -189,16 +202,38 @@ TEST(WallpaperFailures, AreToldAndStopTheSteps)
 
 class WallpaperCommand : public test::ProgramFixture {};
 
-// The test's desktop is one that no tool is known for: the program says so,
-// having written the bitmap and the values.
-TEST_F(WallpaperCommand, CenterWritesTheShownPictureAndReportsAnUnknownDesktop)
+// The test's desktop is one that no tool is known for: the program says so
+// before it writes anything, so that a bitmap an earlier desktop's setting
+// still points at stays as it was.
+TEST_F(WallpaperCommand, AnUnknownDesktopIsReportedBeforeAnyFileIsWritten)
 {
     folderOf({QStringLiteral("a.bmp")});
     Form1 &form = startMainWindow({picturePath(QStringLiteral("a.bmp"))});
     form.Form_Activate();
     ASSERT_FALSE(form.Picture2().isEmpty());
+    const QString bitmap = wallpaperBitmapPath(program->shared().WinDir);
+    test::writeFile(bitmap, "the wallpaper of before");
     prompts.expectMessage(QStringLiteral("Tervolo cannot set the wallpaper on this desktop (TervoloTest)."), vbCritical,
                           QStringLiteral("Error on setting"));
+    form.commands().run(MenuItem::Cen);
+    EXPECT_EQ(test::readFile(bitmap), QByteArray("the wallpaper of before"));
+    EXPECT_EQ(desktopValue(QStringLiteral("TileWallpaper")), std::nullopt);
+}
+
+// A desktop whose tool is there (a stand-in gsettings that takes every call)
+// gets the shown picture as written by the command.
+TEST_F(WallpaperCommand, CenterWritesTheShownPictureForAKnownDesktop)
+{
+    QTemporaryDir tools;
+    const QString gsettings = tools.filePath(QStringLiteral("gsettings"));
+    test::writeFile(gsettings, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(gsettings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(tools.path()) + ':' + qgetenv("PATH"));
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    folderOf({QStringLiteral("a.bmp")});
+    Form1 &form = startMainWindow({picturePath(QStringLiteral("a.bmp"))});
+    form.Form_Activate();
+    ASSERT_FALSE(form.Picture2().isEmpty());
     form.commands().run(MenuItem::Cen);
     const QImage written(wallpaperBitmapPath(program->shared().WinDir));
     EXPECT_EQ(written.convertToFormat(QImage::Format_RGB32),

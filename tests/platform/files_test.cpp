@@ -1,5 +1,6 @@
 #include "libs/settings/folders.h"
 #include "libs/settings/safe_file.h"
+#include "libs/settings/text_codec.h"
 #include "platform/shell/file_attributes.h"
 #include "platform/shell/trash.h"
 
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 namespace tervolo {
@@ -41,6 +44,88 @@ TEST_F(Files, AtomicWriteReplacesWholeOrNotAtAll)
     EXPECT_FALSE(failed.error.isEmpty());
     EXPECT_EQ(test::readFile(target), QByteArray("new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// Each step of a write can meet a full disk or a failing device: the cause
+// is told by its run-time error, and the old file stays as it was, with no
+// temporary file left beside it.
+TEST_F(Files, AWriteThatFailsAtAnyStepNamesTheCauseAndKeepsTheOldFile)
+{
+    struct Case {
+        const char *what;
+        std::optional<WriteStep> step; // injected, else a target that cannot work
+        int errnoValue;
+        QString target;
+        int number;
+        const char *description;
+    };
+    const QString old = at(QStringLiteral("pic.bmp"));
+    const QList<Case> cases{
+        {"full disk on creating", WriteStep::Create, ENOSPC, old, 61, "Disk full"},
+        {"full disk on writing", WriteStep::Write, ENOSPC, old, 61, "Disk full"},
+        {"quota on writing", WriteStep::Write, EDQUOT, old, 61, "Disk full"},
+        {"full disk found by the sync", WriteStep::Sync, ENOSPC, old, 61, "Disk full"},
+        {"broken device", WriteStep::Sync, EIO, old, 57, "Device I/O error"},
+        {"no more files open", WriteStep::Create, EMFILE, old, 67, "Too many files"},
+        {"medium gone", WriteStep::Create, ENOMEDIUM, old, 71, "Disk not ready"},
+        {"rename refused", WriteStep::Rename, EACCES, old, 70, "Permission denied"},
+        {"read-only file system", WriteStep::Create, EROFS, old, 70, "Permission denied"},
+        {"folder missing", std::nullopt, 0, at(QStringLiteral("gone/pic.bmp")), 76, "Path not found"},
+        {"folder is a file", std::nullopt, 0, old + QStringLiteral("/inside"), 76, "Path not found"},
+        {"name is a folder", std::nullopt, 0, dir.path(), 75, "Path/File access error"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::writeFile(old, "old content");
+        std::optional<InjectedWriteFault> fault;
+        if (c.step)
+            fault.emplace(*c.step, c.errnoValue);
+        const WriteResult failed = writeFileAtomically(c.target, "new content");
+        EXPECT_FALSE(failed.ok);
+        EXPECT_EQ(failed.number, c.number);
+        EXPECT_EQ(failed.error, QString::fromLatin1(c.description));
+        EXPECT_EQ(test::readFile(old), QByteArray("old content"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{QStringLiteral("pic.bmp")});
+    }
+}
+
+// The printer writes its file by name: the temporary file takes the target's
+// name only on commit, and goes when it is not committed.
+TEST_F(Files, AFileFilledByAnotherWriterReplacesTheTargetOnlyWhenCommitted)
+{
+    const QString target = at(QStringLiteral("out.pdf"));
+    test::writeFile(target, "old");
+    ::chmod(QFile::encodeName(target).constData(), 0640);
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit);
+        {
+            SafeFile file(target);
+            ASSERT_TRUE(file.open().ok);
+            EXPECT_EQ(QFileInfo(file.temporaryPath()).absolutePath(), dir.path()) << "beside the target";
+            test::writeFile(file.temporaryPath(), "%PDF-1.4 whole");
+            EXPECT_EQ(test::readFile(target), QByteArray("old"));
+            if (commit) {
+                ASSERT_TRUE(file.commit().ok);
+            }
+        }
+        EXPECT_EQ(test::readFile(target), commit ? QByteArray("%PDF-1.4 whole") : QByteArray("old"));
+        EXPECT_EQ(modeOf(target), mode_t(0640)) << "a replaced file keeps its permissions";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
+    }
+}
+
+// 251 bytes of name leave no room for a suffix: the temporary name is cut,
+// between characters, so that the printer can still write it by name.
+TEST_F(Files, ANameNearTheLimitGetsATemporaryNameThatCanBeWrittenByName)
+{
+    const QString target = at(QLatin1Char('a') + QString(125, QChar(0xE9)));
+    SafeFile file(target);
+    ASSERT_TRUE(file.open().ok);
+    EXPECT_FALSE(hasForeignBytes(file.temporaryPath()));
+    test::writeFile(file.temporaryPath(), "by name");
+    ASSERT_TRUE(file.commit().ok);
+    EXPECT_EQ(test::readFile(target), QByteArray("by name"));
 }
 
 TEST_F(Files, CopyRefusesATargetThatIsItsSource)

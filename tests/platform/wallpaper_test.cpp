@@ -122,6 +122,8 @@ TEST(Wallpaper, APlasmaToolWithoutFillModeSetsThePictureAndSaysSo)
     EXPECT_EQ(fakes.calls(QStringLiteral("plasma-apply-wallpaperimage")), QList<QStringList>({{"--help"}, {picture}}));
 }
 
+// An unknown desktop or a missing tool is found by check(), before the
+// program writes anything; the rest only when the tool runs.
 TEST(Wallpaper, FailuresAndUnknownDesktopsAreReported)
 {
     struct Case {
@@ -129,29 +131,41 @@ TEST(Wallpaper, FailuresAndUnknownDesktopsAreReported)
         const char *tool; // installed, failing with exit code 1 unless answer is set
         QByteArray answer;
         const char *error;
+        bool foundByCheck;
     };
     const QList<Case> cases{
-        {"Enlightenment", "gsettings", {}, "Tervolo cannot set the wallpaper on this desktop (Enlightenment)."},
+        {"Enlightenment", "gsettings", {}, "Tervolo cannot set the wallpaper on this desktop (Enlightenment).", true},
         {"",
          "gsettings",
          {},
          "Tervolo cannot set the wallpaper on this desktop: it does not tell which desktop it is "
-         "(XDG_CURRENT_DESKTOP is not set)."},
-        {"GNOME", "", {}, "gsettings is not installed."},
-        {"GNOME", "gsettings", {}, "gsettings failed (exit code 1). No such schema"},
-        {"XFCE", "xfconf-query", "/other\n", "The Xfce desktop has no backdrop whose picture could be set."},
-        {"KDE", "plasma-apply-wallpaperimage", {}, "plasma-apply-wallpaperimage failed (exit code 1). No such schema"},
+         "(XDG_CURRENT_DESKTOP is not set).",
+         true},
+        {"GNOME", "", {}, "gsettings is not installed.", true},
+        {"XFCE", "gsettings", {}, "xfconf-query is not installed.", true},
+        {"GNOME", "gsettings", {}, "gsettings failed (exit code 1). No such schema", false},
+        {"XFCE", "xfconf-query", "/other\n", "The Xfce desktop has no backdrop whose picture could be set.", false},
+        {"KDE",
+         "plasma-apply-wallpaperimage",
+         {},
+         "plasma-apply-wallpaperimage failed (exit code 1). No such schema",
+         false},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.desktop);
         test::FakePrograms fakes;
         if (*c.tool)
             fakes.add(QString::fromLatin1(c.tool), c.answer.isEmpty() ? "No such schema\n" : c.answer,
                       c.answer.isEmpty() ? 1 : 0);
         qputenv("XDG_CURRENT_DESKTOP", c.desktop);
         SystemProgramRunner runner;
-        const WallpaperResult result = DesktopWallpaperSetter(runner).set(picture, WallpaperPlacement::Tiled);
-        EXPECT_FALSE(result.ok) << c.desktop;
-        EXPECT_EQ(result.error, QString::fromLatin1(c.error)) << c.desktop;
+        DesktopWallpaperSetter setter(runner);
+        const WallpaperResult checked = setter.check();
+        EXPECT_EQ(checked.ok, !c.foundByCheck);
+        EXPECT_EQ(checked.error, c.foundByCheck ? QString::fromLatin1(c.error) : QString());
+        const WallpaperResult result = setter.set(picture, WallpaperPlacement::Tiled);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, QString::fromLatin1(c.error));
     }
 }
 

@@ -72,17 +72,19 @@ struct RefusalCase {
     const char *fileName;
     bool makeFile;
     const char *folder; // made beside it when not null
+    const char *reason;
 };
 
 TEST(CompressProgram, RefusesWhatItCannotNameOrRead)
 {
     const RefusalCase cases[] = {
-        {"missing file", "missing.bmp", false, nullptr},
-        {"no extension", "picture", true, nullptr},
-        {"already compressed name", "picture.bm_", true, nullptr},
-        {"extension ending in a sign", "picture.bm-", true, nullptr},
-        {"a folder", "folder.bmp", false, "folder.bmp"},
-        {"output name taken by a folder", "picture.bmp", true, "picture.bm_"},
+        {"missing file", "missing.bmp", false, nullptr, "no such file"},
+        {"no extension", "picture", true, nullptr, "the name has no extension whose last character could be replaced"},
+        {"already compressed name", "picture.bm_", true, nullptr, "the name already ends in \"_\""},
+        {"extension ending in a sign", "picture.bm-", true, nullptr,
+         "the last character of the extension is not a letter or digit"},
+        {"a folder", "folder.bmp", false, "folder.bmp", "not a regular file"},
+        {"output name taken by a folder", "picture.bmp", true, "picture.bm_", "Path/File access error"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,6 +99,7 @@ TEST(CompressProgram, RefusesWhatItCannotNameOrRead)
         const Outcome outcome = runCompress({QStringLiteral("-r"), path});
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_TRUE(outcome.errors.contains(QFile::encodeName(dir.path()))) << outcome.errors.toStdString();
+        EXPECT_TRUE(outcome.errors.trimmed().endsWith(QByteArray(": ") + c.reason)) << outcome.errors.toStdString();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     }
 }

@@ -4,11 +4,10 @@
 // private copy of the picture and checks its exit code and its output.
 #include "libs/codecs/szdd.h"
 #include "libs/codecs/szdd_names.h"
+#include "libs/settings/safe_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +22,8 @@ const char HelpText[] = "Usage: compress -r FILE...\n"
                         "Compresses each FILE (LZ, the SZDD format) into a file beside it whose name\n"
                         "has the last character of the extension replaced by \"_\": photo.bmp gives\n"
                         "photo.bm_. The replaced character is kept in the compressed file, so that\n"
-                        "expanding restores the name. An existing file of the new name is replaced;\n"
-                        "FILE itself is left as it is.\n"
+                        "expanding restores the name. A file or link of the new name is replaced by\n"
+                        "the new file; FILE itself is left as it is.\n"
                         "\n"
                         "  -r, -R      rename as above (required)\n"
                         "  -h, --help  show this text\n"
@@ -70,22 +69,19 @@ bool compressFile(const QString &path)
         complain(path, QStringLiteral("too large: the format holds files below 4 GiB"));
         return false;
     }
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly)) {
-        complain(path, input.errorString());
-        return false;
-    }
-    const QByteArray content = input.readAll();
-    if (input.error() != QFileDevice::NoError) {
-        complain(path, input.errorString());
+    QString reason;
+    const std::optional<QByteArray> content = tervolo::readFileContent(path, &reason);
+    if (!content) {
+        complain(path, reason);
         return false;
     }
     const auto name = tervolo::szdd::compressedName(source.fileName());
-    const auto compressed = tervolo::szdd::compress(content, name->replacedCharacter);
-    const QString target = source.dir().filePath(name->name);
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly) || output.write(*compressed) != compressed->size() || !output.commit()) {
-        complain(target, output.errorString());
+    const auto compressed = tervolo::szdd::compress(*content, name->replacedCharacter);
+    // Beside the input as it was named, so that "./photo.bmp" gives "./photo.bm_".
+    const QString target = path.left(path.size() - source.fileName().size()) + name->name;
+    const tervolo::WriteResult written = tervolo::writeFileAtomically(target, *compressed);
+    if (!written.ok) {
+        complain(target, written.error);
         return false;
     }
     return true;
