@@ -21,20 +21,18 @@ int onPaperMM(int pixels, double factor)
     return saturated(wholeNumber(scaled / TwipsPerMillimetre * PrintTwipsPerPixel));
 }
 
-int checkedWhole(double value)
+// OK keeps the limits of the 16-bit fields the margins have always been
+// stored in (32767 mm, and 32767 twips, about 577.9 mm), although the
+// arithmetic around them is 32-bit: a larger margin prints an empty page.
+constexpr qint64 ShortMin = std::numeric_limits<qint16>::min();
+constexpr qint64 ShortMax = std::numeric_limits<qint16>::max();
+
+int checkedShort(double value)
 {
     const qint64 whole = wholeNumber(value);
-    if (whole < IntMin || whole > IntMax)
+    if (whole < ShortMin || whole > ShortMax)
         throw RuntimeError(ErrOverflow);
     return int(whole);
-}
-
-int checkedTwips(double millimetres)
-{
-    const std::optional<int> twips = millimetresToTwips(millimetres);
-    if (!twips)
-        throw RuntimeError(ErrOverflow);
-    return *twips;
 }
 
 int drawnTwips(const QString &text)
@@ -147,10 +145,10 @@ PageSetupChoice PageSetupModel::accept() const
     const double top = prefixParse(m_topText);
     const double left = prefixParse(m_leftText);
     PageSetupChoice choice;
-    choice.page.PageTopMM = checkedWhole(top);
-    choice.page.PageLeftMM = checkedWhole(left);
-    choice.page.MarginTop = checkedTwips(top);
-    choice.page.MarginLeft = checkedTwips(left);
+    choice.page.PageTopMM = checkedShort(top);
+    choice.page.PageLeftMM = checkedShort(left);
+    choice.page.MarginTop = checkedShort(top * TwipsPerMillimetre);
+    choice.page.MarginLeft = checkedShort(left * TwipsPerMillimetre);
     choice.displayScale = m_scale;
     return choice;
 }

@@ -68,7 +68,8 @@ struct PageSetupChoice {
 //     LeftMarginTwips and PictureScale) and pictureRect(); pageTwips() is
 //     the page in the chosen orientation.
 //   - OK: accept() checks both boxes first and throws RuntimeError
-//     (overflow) without committing anything when a number does not fit;
+//     (overflow) without committing anything when a number does not fit
+//     its 16-bit field (32767 mm, 32767 twips: about 577.9 mm);
 //     otherwise the window stores the returned choice whole.
 class PageSetupModel {
 public:

@@ -2,56 +2,124 @@
 
 #include "libs/runtime/runtime_error.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryFile>
+#include <QPrinterInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <new>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tervolo {
 namespace {
 
 constexpr double TwipsPerInch = 1440;
+constexpr double TwipsPerPoint = 20;
 
-// The PDF file of one job: the printer writes a temporary file beside the
-// target, which takes the target's place only when the page is whole.
+// Qt's own conversion to points rounds to whole points.
+double pointsPerUnit(QPageLayout::Unit unit)
+{
+    switch (unit) {
+    case QPageLayout::Millimeter: return 72 / 25.4;
+    case QPageLayout::Point: return 1;
+    case QPageLayout::Inch: return 72;
+    case QPageLayout::Pica: return 12;
+    case QPageLayout::Didot: return 1.065826771;
+    case QPageLayout::Cicero: return 12 * 1.065826771;
+    }
+    return 1;
+}
+
+// The bytes of a memory file, read in place.
+class MemoryView {
+public:
+    explicit MemoryView(int fd)
+    {
+        struct stat made {};
+        if (::fstat(fd, &made) != 0 || made.st_size <= 0)
+            return;
+        m_size = size_t(made.st_size);
+        m_start = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m_start == MAP_FAILED) {
+            m_error = errno;
+            m_start = nullptr;
+            m_size = 0;
+        }
+    }
+    ~MemoryView()
+    {
+        if (m_start)
+            ::munmap(m_start, m_size);
+    }
+    MemoryView(const MemoryView &) = delete;
+    MemoryView &operator=(const MemoryView &) = delete;
+
+    QByteArray bytes() const { return QByteArray::fromRawData(static_cast<const char *>(m_start), qsizetype(m_size)); }
+    // The system's error when the bytes could not be reached, else 0.
+    int error() const { return m_error; }
+
+private:
+    void *m_start = nullptr;
+    size_t m_size = 0;
+    int m_error = 0;
+};
+
+// The page of a PDF file is made in an anonymous memory file, not on the
+// disk: Qt's PDF writer does not report a failed write (on a full disk it
+// leaves an empty or cut file and says it succeeded). Only a whole document
+// goes to the chosen name, through the safe write, which reports its
+// failures and leaves an earlier file as it was.
 class PdfOutput {
 public:
     explicit PdfOutput(QPrinter &printer) : m_printer(printer), m_target(printer.outputFileName())
     {
         if (m_target.isEmpty())
             throw RuntimeError(ErrBadFileName);
-        m_temporary.setFileTemplate(m_target + QStringLiteral(".XXXXXX"));
-        if (!m_temporary.open())
-            throw RuntimeError(ErrPathFileAccess);
-        m_temporary.close();
-        m_printer.setOutputFileName(m_temporary.fileName());
+        if (QFileInfo(m_target).isDir())
+            throw failure(RuntimeError(ErrPathFileAccess));
+        m_memory = ::memfd_create("tervolo-page", MFD_CLOEXEC);
+        if (m_memory < 0)
+            throw failure(RuntimeError(errorNumberFromErrno(errno)));
+        // The printer opens its file by name; the process's own link to the
+        // memory file is such a name.
+        m_printer.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(m_memory));
     }
-    ~PdfOutput() { m_printer.setOutputFileName(m_target); }
+    ~PdfOutput()
+    {
+        m_printer.setOutputFileName(m_target);
+        ::close(m_memory);
+    }
     PdfOutput(const PdfOutput &) = delete;
     PdfOutput &operator=(const PdfOutput &) = delete;
 
-    void commit()
+    // A failure of the job, told with the file the user chose.
+    RuntimeError failure(const RuntimeError &cause) const
     {
-        // A file that exists keeps its permissions; a new one is readable by all.
-        const QFileInfo existing(m_target);
-        m_temporary.setPermissions(existing.exists()
-                                       ? existing.permissions()
-                                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (std::rename(QFile::encodeName(m_temporary.fileName()).constData(), QFile::encodeName(m_target).constData())
-            != 0)
-            throw RuntimeError(errorNumberFromErrno(errno));
-        m_temporary.setAutoRemove(false);
+        return RuntimeError(cause.number(),
+                            QStringLiteral("%1 cannot be written: %2").arg(m_target, cause.description()));
+    }
+
+    void commit(const PrintOutlets &outlets) const
+    {
+        const MemoryView made(m_memory);
+        if (made.error() != 0)
+            throw failure(RuntimeError(errorNumberFromErrno(made.error())));
+        if (!isWholePdf(made.bytes()))
+            throw failure(RuntimeError(ErrPrinter));
+        const WriteResult written = outlets.writeFile(m_target, made.bytes());
+        if (!written.ok)
+            throw failure(written.error.isEmpty() ? RuntimeError(ErrPathFileAccess)
+                                                  : RuntimeError(ErrPathFileAccess, written.error));
     }
 
 private:
     QPrinter &m_printer;
     QString m_target;
-    QTemporaryFile m_temporary;
+    int m_memory = -1;
 };
 
 void paintOrAbandon(QPrinter &printer, QPainter &painter, const std::function<void(QPainter &)> &paint)
@@ -70,22 +138,86 @@ void paintOrAbandon(QPrinter &printer, QPainter &painter, const std::function<vo
     throw RuntimeError(ErrOutOfMemory);
 }
 
-} // namespace
-
-void printOnePage(QPrinter &printer, const std::function<void(QPainter &)> &paint)
+void paintPage(QPrinter &printer, const std::function<void(QPainter &)> &paint)
 {
-    std::unique_ptr<PdfOutput> pdf;
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        pdf = std::make_unique<PdfOutput>(printer);
+    // The whole sheet, with the printable area's corner as the origin: Qt's
+    // own page margins would otherwise come on top of the user's.
+    printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer))
-        throw RuntimeError(pdf ? ErrPathFileAccess : ErrPrinter);
-    painter.scale(printer.resolution() / TwipsPerInch, printer.resolution() / TwipsPerInch);
+        throw RuntimeError(ErrPrinter);
+    const double dotsPerTwip = printer.resolution() / TwipsPerInch;
+    painter.scale(dotsPerTwip, dotsPerTwip);
+    painter.translate(printableOrigin(printer.pageLayout()));
     paintOrAbandon(printer, painter, paint);
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw RuntimeError(ErrPrinter);
-    if (pdf)
-        pdf->commit();
+}
+
+// Qt hands the page to the print system and does not say whether it got
+// there: a printer that has gone (the print server stopped) or that stands
+// in an error state is asked for afterwards.
+std::optional<QString> printerFault(const QPrinter &printer)
+{
+    const QString name = printer.printerName();
+    if (name.isEmpty())
+        return std::nullopt;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return QStringLiteral("The printer %1 cannot be reached; the page was not printed.").arg(name);
+    if (info.state() == QPrinter::Error)
+        return QStringLiteral("The printer %1 reports an error; the page may not be printed.").arg(name);
+    return std::nullopt;
+}
+
+} // namespace
+
+QPointF printableOrigin(const QPageLayout &layout)
+{
+    // Qt reports a printer's least margins for the sheet as it lies in the
+    // printer, whatever the orientation. A landscape page is that sheet
+    // turned a quarter anticlockwise, so its top-left corner is the sheet's
+    // bottom-left one.
+    const QMarginsF least = layout.minimumMargins();
+    const QPointF corner = layout.orientation() == QPageLayout::Landscape ? QPointF(least.bottom(), least.left())
+                                                                          : QPointF(least.left(), least.top());
+    return corner * pointsPerUnit(layout.units()) * TwipsPerPoint;
+}
+
+bool isWholePdf(const QByteArray &content)
+{
+    if (!content.startsWith("%PDF-") || !content.trimmed().endsWith("%%EOF"))
+        return false;
+    const qsizetype pointer = content.lastIndexOf("startxref");
+    if (pointer < 0)
+        return false;
+    bool isNumber = false;
+    const QByteArray offsetText = content.mid(pointer + 9, content.lastIndexOf("%%EOF") - pointer - 9).trimmed();
+    const qsizetype offset = offsetText.toLongLong(&isNumber);
+    return isNumber && offset > 0 && offset < pointer && content.mid(offset, 4) == "xref";
+}
+
+PrintOutlets systemOutlets()
+{
+    return {[](const QString &file, const QByteArray &content) { return writeFileAtomically(file, content); },
+            printerFault};
+}
+
+void printOnePage(QPrinter &printer, const std::function<void(QPainter &)> &paint, const PrintOutlets &outlets)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const PdfOutput pdf(printer);
+        try {
+            paintPage(printer, paint);
+        } catch (const RuntimeError &error) {
+            throw pdf.failure(error);
+        }
+        pdf.commit(outlets);
+        return;
+    }
+    paintPage(printer, paint);
+    if (const std::optional<QString> fault = outlets.sentJobFault(printer))
+        throw RuntimeError(ErrPrinter, *fault);
 }
 
 } // namespace tervolo

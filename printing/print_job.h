@@ -1,17 +1,50 @@
 #pragma once
 
-#include <functional>
+#include "libs/settings/safe_file.h"
 
+#include <QByteArray>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QPageLayout;
 class QPainter;
 class QPrinter;
 
 namespace tervolo {
 
+// Where the printable area begins on the page, in twips: the printer's own
+// (hardware) margins as its page layout reports them for the sheet, turned
+// with a landscape page. Nothing on a PDF file, which is printed to its edges.
+QPointF printableOrigin(const QPageLayout &layout);
+
+// True when the bytes are a PDF file as a writer ends it: the cross
+// reference that its last lines point at is where they say. A file cut
+// short anywhere fails.
+bool isWholePdf(const QByteArray &content);
+
+// What a print job needs beyond the printer.
+struct PrintOutlets {
+    // Puts a PDF file's content in its place, whole or not at all.
+    std::function<WriteResult(const QString &file, const QByteArray &content)> writeFile;
+    // Asked once a page has gone to a printer (not to a file): why it will
+    // not be printed, or nothing.
+    std::function<std::optional<QString>(const QPrinter &printer)> sentJobFault;
+};
+// The safe write, and the printer's state as the print system reports it.
+PrintOutlets systemOutlets();
+
 // Sends one page to the printer. `paint` draws it in twips, counted from the
-// printable area's top-left corner. A PDF is written to a temporary file
-// beside the chosen one and replaces it only once whole. Any failure (the
-// printer refusing to start or to finish, `paint` throwing) abandons the job
-// before the page goes out and is thrown as a RuntimeError.
-void printOnePage(QPrinter &printer, const std::function<void(QPainter &)> &paint);
+// printable area's top-left corner; the page is the whole sheet, so nothing
+// of the printer's own page margins is added. A PDF page is made whole in
+// memory and then replaces the chosen file through `writeFile`; a file that
+// is there stays as it was when anything fails. Any failure (the printer
+// refusing to start or to finish, `paint` throwing, the file not written, a
+// job that will not print) abandons the job and is thrown as a RuntimeError
+// whose description names the cause, and for a PDF the chosen file.
+void printOnePage(QPrinter &printer, const std::function<void(QPainter &)> &paint,
+                  const PrintOutlets &outlets = systemOutlets());
 
 } // namespace tervolo

@@ -9,10 +9,13 @@
 #include "printing/printing_messages.h"
 #include "printing/printing_service.h"
 #include "viewer/command_set.h"
+#include "viewer/document.h"
 #include "viewer/main_window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPainter>
+#include <QPrinter>
 
 #include <new>
 
@@ -37,11 +40,14 @@ void printPicture(const PrintingContext &context)
     if (context.picture().isEmpty())
         return; // the command is disabled without a picture
     QPrinter &printer = context.service.printer();
+    // The print queue and the PDF's title name the file, as other programs' jobs do.
+    printer.setDocName(QFileInfo(context.form.document().Caption()).fileName());
     if (!prompts().choosePrinter(QApplication::activeWindow(), printer))
         return;
     const QRectF where = context.printRect();
     const Picture printable = printablePicture(context.picture());
-    printOnePage(printer, [&](QPainter &painter) { paintPrintedPicture(painter, printable, where); });
+    printOnePage(
+        printer, [&](QPainter &painter) { paintPrintedPicture(painter, printable, where); }, context.service.outlets());
 }
 
 } // namespace

@@ -49,10 +49,7 @@ QSize PrintingService::pageTwips()
     return {int(wholeNumber(points.width() * TwipsPerPoint)), int(wholeNumber(points.height() * TwipsPerPoint))};
 }
 
-QPointF PrintingService::printableOrigin()
-{
-    return printer().pageLayout().paintRect(QPageLayout::Point).topLeft() * TwipsPerPoint;
-}
+QPointF PrintingService::printableOrigin() { return tervolo::printableOrigin(printer().pageLayout()); }
 
 PageOrientation PrintingService::orientation()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/page_setup_model.h"
+#include "printing/print_job.h"
 
 #include <QObject>
 #include <QPointF>
@@ -33,11 +34,15 @@ public:
 
     // The whole paper in twips, in the printer's orientation now.
     QSize pageTwips();
-    // Where the printable area starts on the paper, in twips: printing counts
-    // the margins from there, so the previews do too.
+    // Where the printable area starts on the paper, in twips (the printer's
+    // hardware margins): printing counts the margins from there, so the
+    // previews do too.
     QPointF printableOrigin();
     PageOrientation orientation();
     void setOrientation(PageOrientation orientation);
+
+    // What print jobs write files with and ask the printer (tests replace them).
+    PrintOutlets &outlets() { return m_outlets; }
 
     int PageTopMM = 10;
     int PageLeftMM = 10;
@@ -45,6 +50,7 @@ public:
 private:
     std::unique_ptr<QPrinter> m_printer;
     std::function<bool()> m_offered;
+    PrintOutlets m_outlets = systemOutlets();
 };
 
 } // namespace tervolo

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <string>
+
 namespace tervolo {
 namespace {
 
@@ -82,14 +84,22 @@ TEST_F(PageSetupDialog, OkChecksEveryBoxBeforeItStoresAnything)
     showing();
     program->shared().DisplayScale = 1;
     whileSetupOpen([&](Form9 &d) {
-        type(d.Text1(), QStringLiteral("10.5"));
-        type(d.Text2(), QStringLiteral("1e9"));
         d.Command5().click();
-        prompts.expectMessage(QStringLiteral("Overflow"), vbCritical, applicationTitle());
-        d.Command1().click();
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(form->MarginTop(), 567) << "nothing stored";
-        EXPECT_EQ(program->shared().DisplayScale, 1);
+        // Each margin beyond what its field holds (about 577.9 mm).
+        const struct {
+            const char *top, *left;
+        } tooLarge[] = {{"10.5", "1e9"}, {"99999", "10"}, {"-578", "10"}, {"10.5", "578"}};
+        for (const auto &c : tooLarge) {
+            SCOPED_TRACE(std::string(c.top) + " / " + c.left);
+            type(d.Text1(), QString::fromLatin1(c.top));
+            type(d.Text2(), QString::fromLatin1(c.left));
+            prompts.expectMessage(QStringLiteral("Overflow"), vbCritical, applicationTitle());
+            d.Command1().click();
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(form->MarginTop(), 567) << "nothing stored";
+            EXPECT_EQ(form->MarginLeft(), 567);
+            EXPECT_EQ(program->shared().DisplayScale, 1);
+        }
         type(d.Text2(), QStringLiteral("7abc"));
         d.Command1().click();
     });

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace tervolo {
 namespace {
@@ -142,8 +144,7 @@ TEST(PageSetup, OkReadsTheNumberAtTheStartOfEachBox)
     } cases[] = {
         {" 7abc", "abc", 7, 0, 397, 0},
         {"10.5", "-15", 10, -15, 595, -850},
-        {"20.5", "5", 20, 5, 1162, 284},
-        {"600", "  25mm", 600, 25, 34020, 1418},
+        {"20.5", "  25mm", 20, 25, 1162, 1418},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.top);
@@ -162,24 +163,44 @@ TEST(PageSetup, OkReadsTheNumberAtTheStartOfEachBox)
     }
 }
 
-TEST(PageSetup, OkRefusesANumberThatDoesNotFitInsteadOfStoringHalf)
+// The margins are kept in 16-bit fields: 32767 twips is about 577.9 mm.
+TEST(PageSetup, OkRefusesAMarginItsFieldCannotHoldInsteadOfStoringHalf)
 {
-    for (const auto &[top, left] : {std::pair{"10", "1e9"}, std::pair{"-1e9", "10"}, std::pair{"5e7", "5"}}) {
-        SCOPED_TRACE(top);
+    const struct {
+        const char *top, *left;
+        std::optional<int> marginTop, marginLeft; // nothing: Overflow
+    } cases[] = {
+        {"577.9", "-577.92", 32767, -32768}, // 32766.93 and -32768.06, the last that fit
+        {"577.92", "10", std::nullopt, 567}, // 32768.06
+        {"10", "-577.93", 567, std::nullopt}, {"600", "10", std::nullopt, 567},  {"99999", "10", std::nullopt, 567},
+        {"10", "32767", 567, std::nullopt}, // fits as millimetres, not as twips
+        {"10", "1e9", 567, std::nullopt},     {"-1e9", "10", std::nullopt, 567}, {"5e7", "5", std::nullopt, 284},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.top) + " / " + c.left);
         PageSetupModel model(startOn(A4Portrait, PageOrientation::Portrait, 1));
-        model.setText(MarginField::Top, QString::fromLatin1(top));
-        model.setText(MarginField::Left, QString::fromLatin1(left));
+        model.setText(MarginField::Top, QString::fromLatin1(c.top));
+        model.setText(MarginField::Left, QString::fromLatin1(c.left));
+        const bool fits = c.marginTop && c.marginLeft;
         try {
-            model.accept();
-            ADD_FAILURE() << "accepted";
+            const PageSetupChoice choice = model.accept();
+            EXPECT_TRUE(fits) << "accepted";
+            EXPECT_EQ(choice.page.MarginTop, c.marginTop);
+            EXPECT_EQ(choice.page.MarginLeft, c.marginLeft);
         } catch (const RuntimeError &e) {
+            EXPECT_FALSE(fits) << "refused";
             EXPECT_EQ(e.number(), ErrOverflow);
         }
-        // The page preview still draws, with the margin at the far end.
-        const double farthest =
-            std::max(std::abs(double(model.topMarginTwips())), std::abs(double(model.leftMarginTwips())));
-        EXPECT_GE(farthest, 2147483647.0);
     }
+    // The page preview still draws a margin too large for OK, 32-bit
+    // numbers beyond their range at the far end.
+    PageSetupModel model(startOn(A4Portrait, PageOrientation::Portrait, 1));
+    model.setText(MarginField::Top, QStringLiteral("1e9"));
+    model.setText(MarginField::Left, QStringLiteral("600"));
+    EXPECT_EQ(model.topMarginTwips(), 2147483647);
+    EXPECT_EQ(model.leftMarginTwips(), 34020);
+    model.setText(MarginField::Top, QStringLiteral("-1e9"));
+    EXPECT_EQ(model.topMarginTwips(), -2147483647 - 1);
 }
 
 TEST(PageSetup, PreviewShowsTheValuesBeingEdited)

@@ -6,13 +6,17 @@
 #include "printing/page_setup_dialog.h"
 #include "printing/page_view.h"
 #include "printing/preview_page.h"
+#include "printing/print_job.h"
 #include "printing/print_preview_frame.h"
 #include "printing/printing_commands.h"
 #include "printing/printing_service.h"
 #include "viewer/main_window.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,22 +48,40 @@ protected:
     }
 };
 
+// At 72 dots an inch a pixel of the page is a point, 20 twips: the default
+// 10 mm margins (567 twips) put the corner 28.35 pixels from the sheet's
+// edges, or from the printable area's where the printer has hardware margins.
 TEST_F(PrintToPdf, ThePictureLandsAtTheMarginsOfTheA4PageAtTheDrawingScale)
 {
     const struct {
         QSize picture;
+        QMarginsF hardware; // points
         const char *what;
-    } cases[] = {{{100, 50}, "shown at 100%"}, {{2400, 1200}, "shown shrunk to fit the window"}};
+    } cases[] = {
+        {{100, 50}, {}, "shown at 100%"},
+        {{2400, 1200}, {}, "shown shrunk to fit the window"},
+        {{100, 50}, {14.17, 28.35, 0, 0}, "on a printer that leaves 5 mm left and 10 mm at the top"},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         showing(c.picture);
         const double scale = program->shared().DisplayScale;
-        expectPrintTo(pdf);
+        prompts.expectPrinter([&](QPrinter &printer) {
+            printer.setOutputFileName(pdf);
+            // Qt's page margins are wider than the printer's; they must not count.
+            QPageLayout layout = printer.pageLayout();
+            layout.setMinimumMargins(c.hardware);
+            layout.setMargins(QMarginsF(30, 30, 30, 30));
+            printer.setPageLayout(layout);
+            return true;
+        });
         form->Mprint_Click();
-        EXPECT_EQ(test::pdfPageSize(pdf), QStringLiteral("595 x 842 pts (A4)"));
-        const QImage page = test::rasterise(pdf, 72); // a pixel a point, 20 twips
+        EXPECT_EQ(test::pdfInfo(pdf, QStringLiteral("Page size")), QStringLiteral("595 x 842 pts (A4)"));
+        EXPECT_EQ(test::pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("p0.bmp")) << "named after the file";
+        const QImage page = test::rasterise(pdf, 72);
         ASSERT_EQ(page.size(), QSize(595, 842));
-        const QPointF at = (service().printableOrigin() + QPointF(567, 567)) / 20;
+        const QPointF at(c.hardware.left() + 28.35, c.hardware.top() + 28.35);
+        EXPECT_EQ(service().printableOrigin(), QPointF(c.hardware.left(), c.hardware.top()) * 20);
         const QRect box = test::redBox(page);
         EXPECT_NEAR(box.left(), at.x(), 1);
         EXPECT_NEAR(box.top(), at.y(), 1);
@@ -67,6 +89,34 @@ TEST_F(PrintToPdf, ThePictureLandsAtTheMarginsOfTheA4PageAtTheDrawingScale)
         EXPECT_NEAR(box.height(), c.picture.height() * scale, 1.5);
         QFile::remove(pdf);
         program.reset();
+    }
+}
+
+TEST_F(PrintToPdf, AFileThatCannotBeWrittenIsToldByNameAndKeepsWhatWasThere)
+{
+    showing();
+    const QString folderChosen = output.filePath(QStringLiteral("pages.pdf"));
+    ASSERT_TRUE(QDir(output.path()).mkdir(QStringLiteral("pages.pdf")));
+    const QByteArray earlier(3000, 'x');
+    test::writeFile(pdf, earlier);
+    const struct {
+        const char *what;
+        QString chosen;
+        QString text;
+    } cases[] = {
+        {"a folder", folderChosen, folderChosen + QStringLiteral(" cannot be written: Path/File access error")},
+        {"a full disk", pdf, pdf + QStringLiteral(" cannot be written: No space left on device")},
+    };
+    service().outlets().writeFile = [](const QString &, const QByteArray &) {
+        return WriteResult{false, QStringLiteral("No space left on device")};
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        expectPrintTo(c.chosen);
+        prompts.expectMessage(c.text, vbCritical, QStringLiteral("Error on printing"));
+        form->Mprint_Click();
+        EXPECT_EQ(test::readFile(pdf), earlier);
+        EXPECT_TRUE(QFileInfo(folderChosen).isDir());
     }
 }
 
@@ -119,7 +169,7 @@ TEST_F(PrintToPdf, ThePdfShowsThePictureWhereThePreviewShowedIt)
     frame.Toolbar1_ButtonClick(FrameButton::Print);
     frame.Toolbar1_ButtonClick(FrameButton::Close);
 
-    EXPECT_EQ(test::pdfPageSize(pdf), QStringLiteral("842 x 595 pts (A4)")) << "landscape";
+    EXPECT_EQ(test::pdfInfo(pdf, QStringLiteral("Page size")), QStringLiteral("842 x 595 pts (A4)")) << "landscape";
     // At 96 dots an inch a pixel is 15 twips, as on the full-size preview.
     const QRect printed = test::redBox(test::rasterise(pdf, 96));
     const QPointF at = (service().printableOrigin() + QPointF(1701, 1134)) / 15;

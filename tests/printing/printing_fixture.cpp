@@ -94,12 +94,13 @@ QImage rasterise(const QString &pdf, int dpi)
     return QImage(prefix + QStringLiteral(".png"));
 }
 
-QString pdfPageSize(const QString &pdf)
+QString pdfInfo(const QString &pdf, const QString &field)
 {
+    const QString start = field + QLatin1Char(':');
     const QStringList lines = run(QStringLiteral("pdfinfo"), {pdf}).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        if (line.startsWith(QStringLiteral("Page size:")))
-            return line.mid(10).trimmed();
+        if (line.startsWith(start))
+            return line.mid(start.size()).trimmed();
     }
     return {};
 }

@@ -40,7 +40,7 @@ protected:
 QRect redBox(const QImage &image);
 // The PDF's first page as pixels at `dpi` (pdftoppm).
 QImage rasterise(const QString &pdf, int dpi);
-// pdfinfo's page size line, e.g. "595 x 842 pts (A4)".
-QString pdfPageSize(const QString &pdf);
+// A line of pdfinfo's, e.g. "595 x 842 pts (A4)" for "Page size".
+QString pdfInfo(const QString &pdf, const QString &field);
 
 } // namespace tervolo::test
