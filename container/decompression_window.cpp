@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tervolo {
 namespace {
 
@@ -40,6 +42,32 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->textElideMode = Qt::ElideLeft;
     }
+};
+
+// A cause is a sentence: it wraps within its column, and its row grows to
+// hold it, where one line would cut most causes short.
+class CauseColumnDelegate : public QStyledItemDelegate {
+public:
+    CauseColumnDelegate(const QHeaderView &header, QObject *parent) : QStyledItemDelegate(parent), m_header(header) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // The view asks without a width; the wrap needs the column's.
+        QStyleOptionViewItem inColumn = option;
+        inColumn.rect = QRect(option.rect.topLeft(),
+                              QSize(m_header.sectionSize(index.column()), std::max(option.rect.height(), 1)));
+        return QStyledItemDelegate::sizeHint(inColumn, index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features |= QStyleOptionViewItem::WrapText;
+    }
+
+private:
+    const QHeaderView &m_header;
 };
 
 } // namespace
@@ -63,8 +91,15 @@ void Form19::buildControls()
     m_listView1->setHeaderLabels(
         {QStringLiteral("Decompressed file"), QStringLiteral("Result"), QStringLiteral("Cause")});
     m_listView1->setItemDelegateForColumn(0, new FileColumnDelegate(m_listView1));
-    m_listView1->setColumnWidth(0, 280);
-    m_listView1->setColumnWidth(1, 60);
+    m_listView1->setItemDelegateForColumn(2, new CauseColumnDelegate(*m_listView1->header(), m_listView1));
+    // The result takes what its words need; the path (which shows its end)
+    // and the cause share the rest.
+    QHeaderView *header = m_listView1->header();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    // The rows take the heights of causes wrapped at the new width.
+    connect(header, &QHeaderView::sectionResized, m_listView1, &QTreeView::doItemsLayout, Qt::QueuedConnection);
     m_listView1->setMinimumHeight(120);
     m_command1 = new QPushButton(QStringLiteral("Decompress"), this);
     m_command2 = new QPushButton(QStringLiteral("Close"), this);
@@ -215,13 +250,17 @@ void Form19::decompressNext()
         return;
     }
     const QString name = m_pending.takeFirst();
-    if (const auto row = decompressFile(m_runSource, name, m_runDestination)) {
-        auto *item = new QTreeWidgetItem(m_listView1, {row->file, row->result, row->cause});
-        item->setToolTip(0, row->file);
-        item->setToolTip(2, row->cause);
-        m_listView1->scrollToItem(item);
-    }
+    if (const auto row = decompressFile(m_runSource, name, m_runDestination))
+        addResultRow(*row);
     QTimer::singleShot(0, this, &Form19::decompressNext);
+}
+
+void Form19::addResultRow(const DecompressionRow &row)
+{
+    auto *item = new QTreeWidgetItem(m_listView1, {row.file, row.result, row.cause});
+    item->setToolTip(0, row.file);
+    item->setToolTip(2, row.cause);
+    m_listView1->scrollToItem(item);
 }
 
 void Form19::reject()

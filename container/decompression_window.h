@@ -10,6 +10,7 @@ class QTreeWidget;
 namespace tervolo {
 
 class DriveListBox;
+struct DecompressionRow;
 class Drives;
 class FolderListBox;
 class Form1;
@@ -31,6 +32,8 @@ public:
 
     void Command1_Click();
     void Command3_Click();
+    // One row of the result list, as a run adds it.
+    void addResultRow(const DecompressionRow &row);
     bool running() const { return m_running; }
 
     QLineEdit &Text1() const { return *m_text1; }

@@ -62,9 +62,12 @@ Form17::Form17(FileAssociations &associations, AssociationMirror *mirror, Deskto
     setFixedBorder(*this, FixedBorder::Dialog);
     setFixedSize(twipsSize(6720, 5880));
 
-    auto *label1 =
-        new QLabel(QStringLiteral("Check the proper box to associate the application with the file type"), this);
-    label1->setGeometry(twipsRect(180, 180, 6360, 375));
+    // The hint breaks into a second line where the dialog's font is too
+    // wide for one, in the room above the rows' frame.
+    m_label1 = new QLabel(QStringLiteral("Check the proper box to associate the application with the file type"), this);
+    m_label1->setWordWrap(true);
+    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_label1->setGeometry(twipsRect(180, 90, 6360, 540));
 
     m_viewport = new QFrame(this);
     m_viewport->setGeometry(twipsRect(180, ViewTop, ViewWidth, ViewHeight));
@@ -116,7 +119,7 @@ void Form17::buildRows()
             continue;
         }
         auto *label2 = new QLabel(QStringLiteral("Joint Photographic Expert Group:"), frame);
-        label2->setGeometry(twipsRect(120, 60, 5000, 255));
+        label2->setGeometry(twipsRect(120, 30, 5000, 300));
         buildRow(spec.row, frame, 240);
         buildRow(spec.secondRow, frame, 240 + RowHeight - 60);
     }

@@ -35,6 +35,7 @@ public:
     const QList<AssociationRowState> &rows() const { return m_rows; }
     int EditWithIndex() const { return m_editWithIndex; }
 
+    QLabel *Label1() const { return m_label1; }
     QCheckBox *Check1(int row) const { return m_rowControls.at(row).check; }
     QLineEdit *Text1(int row) const { return m_rowControls.at(row).text; }
     QPushButton *CBut(int row) const { return m_rowControls.at(row).button; }
@@ -74,6 +75,7 @@ private:
     QList<AssociationRowState> m_rows;
     QList<RowControls> m_rowControls;
     QList<GroupFrame> m_groups;
+    QLabel *m_label1 = nullptr;
     QFrame *m_viewport = nullptr;
     QScrollBar *m_scroll = nullptr;
     QGroupBox *m_loading = nullptr;

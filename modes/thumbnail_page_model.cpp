@@ -65,12 +65,18 @@ void ThumbnailPageModel::build(int selection)
     announce(m_firstShown, m_lastShown);
     for (int k = 0; k < BoxCount; ++k) {
         const int index = m_firstShown + k;
-        if (index <= m_lastShown)
-            load(k, index);
-        else
+        if (index > m_lastShown) {
             clear(k);
-        m_loader.progress(k + 1);
+            m_loader.progress(k + 1);
+            continue;
+        }
+        load(k, index);
+        // A box is counted as the list's cursor moves on to the next file;
+        // on the page's last file it stays, and the end of the build counts.
+        if (index < m_lastShown)
+            m_loader.progress(k + 1);
     }
+    m_loader.progress(BoxCount);
 }
 
 void ThumbnailPageModel::open(const QStringList &names, int selected)
@@ -89,15 +95,19 @@ bool ThumbnailPageModel::moveDown()
         return false;
     m_firstShown += Columns;
     announce(m_lastShown + 1, std::min(m_lastShown + Columns, count() - 1));
-    m_loader.progress(0);
-    std::move(m_boxes.begin() + Columns, m_boxes.end(), m_boxes.begin());
-    int index = m_lastShown;
-    for (int k = BoxCount - Columns; k < BoxCount; ++k) {
+    // The rows that stay move up box by box, and the bar counts the boxes
+    // as they go (0 to 14); the row coming in counts on from 15.
+    for (int k = 0; k < BoxCount - Columns; ++k) {
+        const int below = k + Columns;
+        m_boxes[size_t(k)] = m_boxes[size_t(below)];
+        m_loader.progress(k);
+    }
+    for (int k = BoxCount - Columns; k < BoxCount; ++k)
         clear(k);
-        if (index < count() - 1) {
-            load(k, ++index);
-            m_loader.progress(k);
-        }
+    int index = m_lastShown;
+    for (int k = BoxCount - Columns; k < BoxCount && index < count() - 1; ++k) {
+        load(k, ++index);
+        m_loader.progress(k);
     }
     m_lastShown = index;
     m_sliderValue = m_lastSlider = index;
@@ -111,8 +121,15 @@ bool ThumbnailPageModel::moveUp()
         return false;
     m_firstShown -= Columns;
     announce(m_firstShown, m_firstShown + Columns - 1);
-    m_loader.progress(0);
-    std::move_backward(m_boxes.begin(), m_boxes.end() - Columns, m_boxes.end());
+    // The fifteen boxes that stay count as one step: the bar jumps to 15,
+    // and each box of the row coming in adds one.
+    for (int k = BoxCount - 1; k >= Columns; --k) {
+        const int above = k - Columns;
+        m_boxes[size_t(k)] = m_boxes[size_t(above)];
+    }
+    m_loader.progress(BoxCount - Columns);
+    for (int k = 0; k < Columns; ++k)
+        clear(k);
     for (int k = 0; k < Columns; ++k) {
         load(k, m_firstShown + k);
         m_loader.progress(BoxCount - Columns + k + 1);

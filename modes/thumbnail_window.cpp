@@ -186,7 +186,7 @@ void Form15::Form_Activate()
     if (m_opening == Opening::Shown || m_opening == Opening::Closed)
         return;
     m_opening = Opening::Building;
-    repaint();
+    drawWholePage();
     const FileListBox &main = m_form.File1();
     const QStringList names = readFolderEntries(main.Path(), main.Pattern());
     m_loader.setSource(main.Path(), look());
@@ -195,6 +195,18 @@ void Form15::Form_Activate()
         return true;
     });
     m_opening = Opening::Shown;
+}
+
+// The build holds every event back, an expose among them: where the opening
+// rectangle lay over the page until a moment ago, the screen would stay
+// black until the build ends. A repaint of the dialog alone leaves out the
+// boxes and the names, which paint their own background; so every control
+// is drawn and handed to the window system as well.
+void Form15::drawWholePage()
+{
+    for (QWidget *control : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        control->update();
+    repaint();
 }
 
 void Form15::Command1_Click()

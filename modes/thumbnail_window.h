@@ -73,6 +73,7 @@ private:
 
     void buildControls();
     void activateOnceSeen();
+    void drawWholePage();
     void Form_Unload();
     // A build or a move with the page busy around it.
     void change(const std::function<bool()> &step);

@@ -1,9 +1,12 @@
 #include "platform/forms/drive_list_box.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace tervolo {
 namespace {
@@ -33,7 +36,22 @@ QString existingAncestor(const QString &path)
     return info.absoluteFilePath();
 }
 
+// The style draws the current icon in its width and 4 pixels more, and
+// keeps a pixel clear on either side of the text.
+constexpr int IconSpacing = 4;
+constexpr int TextMargins = 2;
+
 } // namespace
+
+DriveBoxFace driveBoxFace(const QString &entry, const QFontMetrics &metrics, int room, int iconRoom)
+{
+    const int width = metrics.horizontalAdvance(entry);
+    if (width <= room - iconRoom)
+        return {true, entry};
+    if (width <= room)
+        return {false, entry};
+    return {false, metrics.elidedText(entry, Qt::ElideLeft, room)};
+}
 
 int volumeHolding(const QList<Volume> &volumes, const QString &path)
 {
@@ -50,7 +68,10 @@ int volumeHolding(const QList<Volume> &volumes, const QString &path)
 DriveListBox::DriveListBox(QWidget *parent) : QComboBox(parent)
 {
     setEditable(false);
-    connect(this, &QComboBox::currentIndexChanged, this, [this] { Q_EMIT Change(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        updateToolTip();
+        Q_EMIT Change();
+    });
 }
 
 void DriveListBox::setVolumes(const QList<Volume> &volumes)
@@ -63,6 +84,40 @@ void DriveListBox::setVolumes(const QList<Volume> &volumes)
     for (const Volume &volume : volumes)
         addItem(icons.icon(volume.removable ? QFileIconProvider::Drive : QFileIconProvider::Folder), entryText(volume));
     setCurrentIndex(previous.isEmpty() ? (volumes.isEmpty() ? -1 : 0) : volumeHolding(volumes, previous));
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth());
+    updateToolTip();
+}
+
+DriveBoxFace DriveListBox::face() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const int iconRoom = option.currentIcon.isNull() ? 0 : option.iconSize.width() + IconSpacing;
+    return driveBoxFace(option.currentText, fontMetrics(), field.width() - TextMargins, iconRoom);
+}
+
+// A shortened entry is told whole when the pointer rests on the box.
+void DriveListBox::updateToolTip() { setToolTip(face().text == currentText() ? QString() : currentText()); }
+
+void DriveListBox::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const DriveBoxFace shown = face();
+    if (!shown.icon)
+        option.currentIcon = QIcon();
+    option.currentText = shown.text;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void DriveListBox::resizeEvent(QResizeEvent *event)
+{
+    QComboBox::resizeEvent(event);
+    updateToolTip();
 }
 
 QString DriveListBox::Drive() const
@@ -73,8 +128,11 @@ QString DriveListBox::Drive() const
 
 void DriveListBox::setDrive(const QString &path)
 {
-    const QSignalBlocker quiet(this);
-    setCurrentIndex(volumeHolding(m_volumes, path));
+    {
+        const QSignalBlocker quiet(this);
+        setCurrentIndex(volumeHolding(m_volumes, path));
+    }
+    updateToolTip();
 }
 
 QString DriveListBox::driveOf(const QString &path)

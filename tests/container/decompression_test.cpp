@@ -12,8 +12,11 @@
 #include "support/pictures.h"
 #include "support/program_fixture.h"
 #include "support/test_environment.h"
+#include "support/texts_shown.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -300,6 +303,65 @@ TEST_F(Decompression, EnterAfterARunDecompressesAgainAndKeepsTheRows)
     EXPECT_EQ(rows(window).size(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A cause is longer than its column: it wraps within it and its row grows,
+// so each shows whole at the window's size in the usual desktop font sizes,
+// as do the headers and the results; a long output path shows its end and is
+// whole in its tooltip.
+TEST_F(Decompression, EveryCauseShowsWholeInItsRow)
+{
+    QStringList causes;
+    for (int code = -1; code >= -8; --code)
+        causes << LzErrorText(code);
+    causes << QStringLiteral("The destination file is the source file itself");
+    const QString longPath =
+        out.filePath(QStringLiteral("a_rather_long_name_of_a_holiday_picture_from_the_summer.bmp"));
+    const QFont desktop = QApplication::font();
+    for (const double points : {9.0, 11.0}) {
+        SCOPED_TRACE(points);
+        QFont font = desktop;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        Form19 &window = openWindow();
+        for (const QString &cause : std::as_const(causes))
+            window.addResultRow({longPath, QStringLiteral("Failed"), cause});
+        window.addResultRow({out.filePath(QStringLiteral("a.bmp")), QStringLiteral("Success"), {}});
+
+        QTreeWidget &list = window.ListView1();
+        const QFontMetrics metrics = list.fontMetrics();
+        const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+        const auto wrappedHeight = [&](const QRect &cell, const QString &text) {
+            return metrics.boundingRect(cell.adjusted(margin, 0, -margin, 0), Qt::TextWordWrap, text).height();
+        };
+        const auto causeCell = [&](int row) { return list.visualRect(list.model()->index(row, 2)); };
+        // The rows take their heights once the columns have their widths.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            for (int row = 0; row < causes.size(); ++row)
+                if (causeCell(row).height() < wrappedHeight(causeCell(row), causes.at(row)))
+                    return false;
+            return true;
+        }));
+        for (int row = 0; row < causes.size(); ++row) {
+            SCOPED_TRACE(causes.at(row).toStdString());
+            const QRect cell = causeCell(row);
+            EXPECT_LE(wrappedHeight(cell, causes.at(row)), cell.height());
+            EXPECT_LE(cell.right(), list.viewport()->width());
+            EXPECT_EQ(list.topLevelItem(row)->toolTip(2), causes.at(row));
+            EXPECT_EQ(list.topLevelItem(row)->toolTip(0), longPath);
+        }
+        for (const QString &result : {QStringLiteral("Failed"), QStringLiteral("Success")})
+            EXPECT_LE(metrics.horizontalAdvance(result) + 2 * margin, list.columnWidth(1)) << result.toStdString();
+        const QHeaderView &header = *list.header();
+        const int headerMargin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        for (int column = 0; column < 3; ++column)
+            EXPECT_LE(header.fontMetrics().horizontalAdvance(list.headerItem()->text(column)) + 2 * headerMargin,
+                      header.sectionSize(column))
+                << column;
+        EXPECT_EQ(test::textsCutShort(window), QStringList());
+        program.reset();
+    }
+    QApplication::setFont(desktop);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/shared_state.h"
 #include "core/window_geometry.h"
 #include "libs/codecs/kyv_codec.h"
+#include "platform/forms/drive_list_box.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/folder_list_box.h"
 #include "viewer/document.h"
@@ -16,6 +17,7 @@
 #include "support/pictures.h"
 #include "support/program_fixture.h"
 #include "support/test_environment.h"
+#include "support/texts_shown.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -236,6 +238,40 @@ TEST_F(PasswordDialog, CreatingConfirmsTheMaskedPasswordInASecondCopy)
     commands(form).MMKyve_Click();
     EXPECT_EQ(readFile(made), kyv::create(photo, "bmp", "tulip").container);
     EXPECT_EQ(program->shared().CurPassword, QString());
+}
+
+// The drive box of the taller dialog is narrow: a short mount point shows
+// whole, a long one its end with the whole as the tooltip, and every other
+// text shows whole.
+TEST_F(PasswordDialog, TheTallerDialogShowsEveryTextAndTheDrivesEnd)
+{
+    writeFile(folder.filePath(QStringLiteral("photo.bmp")), photo);
+    Form1 &form = showing(folder.filePath(QStringLiteral("photo.bmp")));
+    const QString holiday = QStringLiteral("/media/someone/HOLIDAY PICTURES");
+    const QList<Volume> volumes{{QStringLiteral("/"), QStringLiteral("/dev/sda1"), {}, false},
+                                {QStringLiteral("/tmp"), QStringLiteral("tmpfs"), {}, false},
+                                {holiday, QStringLiteral("/dev/sdb1"), {}, true}};
+    bool shown = false;
+    whenModal<Form18>([&](Form18 &dialog) {
+        shown = true;
+        DriveListBox &drive = dialog.Drive1();
+        drive.setVolumes(volumes);
+        for (const QString &mount : {QStringLiteral("/"), QStringLiteral("/tmp")}) {
+            drive.setDrive(mount);
+            EXPECT_EQ(drive.face().text, mount);
+            EXPECT_EQ(drive.toolTip(), QString());
+            EXPECT_EQ(test::textsCutShort(dialog), QStringList()) << mount.toStdString();
+        }
+        drive.setDrive(holiday);
+        EXPECT_NE(drive.face().text, holiday);
+        const QString shown = drive.face().text;
+        EXPECT_TRUE(shown.startsWith(QChar(0x2026)) && holiday.endsWith(shown.mid(1))) << shown.toStdString();
+        EXPECT_EQ(drive.toolTip(), holiday);
+        EXPECT_EQ(test::textsCutShort(dialog), QStringList());
+        dialog.CmdClose_Click();
+    });
+    commands(form).MMKyve_Click();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(PasswordDialog, UnmaskedOrRefusedPasswordsAreNotConfirmed)

@@ -7,10 +7,12 @@
 #include "support/fixed_border.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
+#include "support/texts_shown.h"
 
 #include "classes_root.h"
 #include "shell_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -196,6 +198,33 @@ TEST_F(AssociationDialog, ScrollingToTheEndShowsTheLastRow)
     EXPECT_FALSE(insideView(0));
     for (int row = 0; row < 9; ++row)
         EXPECT_FALSE(dialog.Image1(row)->pixmap().isNull()) << row;
+}
+
+// The hint above the rows lost its last word in a desktop font a little
+// larger than ours; every text shows whole at the dialog's fixed size in
+// the usual desktop sizes, the rows' at either end of the scroll.
+TEST_F(AssociationDialog, EveryTextShowsWholeAtTheDesignSize)
+{
+    const QFont desktop = QApplication::font();
+    for (const double points : {9.0, 10.0, 11.0}) {
+        SCOPED_TRACE(points);
+        QFont font = desktop;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        FileAssociations associations(tervix);
+        Form17 dialog(associations, nullptr, applications);
+        dialog.load();
+        dialog.show();
+        EXPECT_EQ(dialog.Label1()->text(),
+                  QStringLiteral("Check the proper box to associate the application with the file type"));
+        EXPECT_LE(dialog.Label1()->geometry().bottom(), dialog.Frame1()->geometry().top() - 5)
+            << "the hint keeps clear of the edge drawn around the rows";
+        for (const int scroll : {0, dialog.VScroll1()->maximum()}) {
+            dialog.VScroll1()->setValue(scroll);
+            EXPECT_EQ(test::textsCutShort(dialog), QStringList()) << "scrolled to " << scroll;
+        }
+    }
+    QApplication::setFont(desktop);
 }
 
 TEST_F(AssociationDialog, TheOptionsButtonOpensItModally)

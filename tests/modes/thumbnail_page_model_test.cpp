@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace tervolo {
@@ -28,7 +29,11 @@ public:
             EXPECT_EQ(e.second, nameOf(e.first));
         }
     }
-    void progress(int value) override { lastProgress = value; }
+    void progress(int value) override
+    {
+        lastProgress = value;
+        progressed.push_back(value);
+    }
 
     static QString nameOf(int index) { return QStringLiteral("pic%1.jpg").arg(index, 3, 10, QLatin1Char('0')); }
     int takeLoads()
@@ -42,6 +47,7 @@ public:
 
     std::vector<int> loaded;
     std::vector<int> announced;
+    std::vector<int> progressed;
     int lastProgress = -1;
 };
 
@@ -175,6 +181,63 @@ TEST(ThumbnailPage, RowMovesReuseTheRowsInViewAndSliderRebuilds)
             EXPECT_EQ(loader.takeLoads(), s.loads);
             expectPageInvariant(page);
         }
+    }
+}
+
+std::vector<int> counting(int from, int to)
+{
+    std::vector<int> values;
+    for (int v = from; v <= to; ++v)
+        values.push_back(v);
+    return values;
+}
+
+std::vector<int> joined(std::initializer_list<std::vector<int>> parts)
+{
+    std::vector<int> all;
+    for (const std::vector<int> &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// What the progress bar shows, value by value: a build counts each box as
+// the list moves on and each blank box; a move down counts the fifteen boxes
+// shifting up (0 to 14), then the boxes of the row coming in (15 to 19); a
+// move up jumps to 15 once the boxes have shifted down, then adds one per
+// box loaded. Every change ends at 20.
+TEST(ThumbnailPage, TheProgressCountsEachStepOfABuildOrAMove)
+{
+    const struct {
+        const char *what;
+        int count;
+        int selected;
+        std::optional<Op> op;
+        std::vector<int> values;
+    } cases[] = {
+        {"build of a full page", 30, 0, std::nullopt, joined({counting(1, 19), {20}})},
+        {"build of seven files", 7, 3, std::nullopt, joined({counting(1, 6), counting(8, 20), {20}})},
+        {"build of an empty list", 0, -1, std::nullopt, joined({counting(1, 20), {20}})},
+        {"down to a full row", 30, 0, Op::Down, joined({counting(0, 14), counting(15, 19), {20}})},
+        {"down to the last three files", 23, 0, Op::Down, joined({counting(0, 14), counting(15, 17), {20}})},
+        {"up", 30, 27, Op::Up, joined({{15}, counting(16, 20), {20}})},
+        {"slider", 30, 0, Op::Slider, joined({counting(1, 19), {20}})},
+        {"down with nothing below", 20, 0, Op::Down, {}},
+        {"up on the first row", 30, 3, Op::Up, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CountingLoader loader;
+        ThumbnailPageModel page(loader);
+        page.open(names(c.count), c.selected);
+        if (c.op) {
+            loader.progressed.clear();
+            switch (*c.op) {
+            case Op::Up: page.moveUp(); break;
+            case Op::Down: page.moveDown(); break;
+            case Op::Slider: page.sliderMoved(7); break;
+            }
+        }
+        EXPECT_EQ(loader.progressed, c.values);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "modes/thumbnail_window.h"
 
 #include "modes/thumbnail_box.h"
+#include "platform/forms/animated_rectangle.h"
 #include "platform/forms/file_list_box.h"
 #include "viewer/command_set.h"
 #include "viewer/document.h"
@@ -22,6 +23,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace tervolo {
@@ -215,13 +218,13 @@ TEST_F(ThumbnailWindow, TheProgressBarCountsEachBuildAndMoveWhileThePageIsBusy)
     values.clear();
     QTest::mouseClick(&page->Command1(), Qt::LeftButton);
     EXPECT_EQ(page->page().firstShown(), 5);
-    EXPECT_EQ(values, (std::vector<int>{0, 15, 16, 17, 18, 19, 20}));
+    EXPECT_EQ(values, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
     EXPECT_EQ(page->Slider1().value(), 24);
 
     values.clear();
     QTest::mouseClick(&page->Command2(), Qt::LeftButton);
     EXPECT_EQ(page->page().firstShown(), 0);
-    EXPECT_EQ(values, (std::vector<int>{0, 16, 17, 18, 19, 20}));
+    EXPECT_EQ(values, (std::vector<int>{15, 16, 17, 18, 19, 20}));
 
     values.clear();
     page->Slider1().setValue(27);
@@ -233,6 +236,64 @@ TEST_F(ThumbnailWindow, TheProgressBarCountsEachBuildAndMoveWhileThePageIsBusy)
     EXPECT_TRUE(busyLook);
     EXPECT_FALSE(page->ProgressBar1().isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Counts which controls of the page are drawn once it shows at full
+// opacity, up to the first thumbnail of its first build.
+class DrawnOnceShown : public QObject {
+public:
+    explicit DrawnOnceShown(Form15 &page) : m_page(page)
+    {
+        for (QWidget *control : page.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            control->installEventFilter(this);
+        connect(&page.ProgressBar1(), &QProgressBar::valueChanged, this, [this] { m_building = false; });
+    }
+    bool drawn(const QWidget &control) const { return m_drawn.count(&control) > 0; }
+    int progressDrawnAt = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_building && event->type() == QEvent::Paint && m_page.windowOpacity() == 1.0) {
+            m_drawn.insert(watched);
+            if (watched == &m_page.ProgressBar1())
+                progressDrawnAt = m_page.ProgressBar1().value();
+        }
+        return false;
+    }
+
+private:
+    Form15 &m_page;
+    bool m_building = true;
+    std::set<const QObject *> m_drawn;
+};
+
+// The opening rectangle lies over the page until it lands, and the first
+// build holds every event back: every box, name and the progress bar at 0
+// are drawn once the page shows, before its first thumbnail is made.
+TEST_F(ThumbnailWindow, TheWholePageIsDrawnOnceShownBeforeTheFirstThumbnail)
+{
+    Form1 &form = onFolder(numbered(25), 0);
+    setRectangleAnimationTime(40);
+    std::unique_ptr<DrawnOnceShown> drawn;
+    bool watchedInFlight = false;
+    QTimer::singleShot(0, &form, [&] {
+        auto *page = form.findChild<Form15 *>();
+        ASSERT_NE(page, nullptr);
+        watchedInFlight = page->windowOpacity() < 1.0;
+        drawn = std::make_unique<DrawnOnceShown>(*page);
+    });
+    throughTheCommand(form, [&](Form15 &page) {
+        ASSERT_TRUE(drawn);
+        for (int k = 0; k < 20; ++k) {
+            EXPECT_TRUE(drawn->drawn(page.Pic(k))) << "box " << k;
+            EXPECT_TRUE(drawn->drawn(page.Lab(k))) << "name " << k;
+        }
+        EXPECT_EQ(drawn->progressDrawnAt, 0);
+        page.close();
+    });
+    setRectangleAnimationTime(0);
+    EXPECT_TRUE(watchedInFlight) << "the page was watched from before it showed";
 }
 
 TEST_F(ThumbnailWindow, AnUnreadableFileShowsBlankWithItsNameAndCanStillBeChosen)

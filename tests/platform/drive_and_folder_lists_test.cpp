@@ -38,6 +38,38 @@ TEST(DriveListBox, APathBelongsToTheDeepestMountAboveIt)
     EXPECT_EQ(box.Drive(), QStringLiteral("/media/usb"));
 }
 
+// A box too narrow for its entry first gives up the icon, then the start
+// of the text: the end of a mount point names it.
+TEST(DriveListBox, ANarrowBoxKeepsTheEndOfItsEntry)
+{
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const QString entry = QStringLiteral("/media/someone/HOLIDAY");
+    const int whole = metrics.horizontalAdvance(entry);
+    constexpr int iconRoom = 20;
+    const struct {
+        int room;
+        bool icon;
+        bool shortened;
+    } cases[] = {
+        {whole + iconRoom, true, false}, {whole + iconRoom - 1, false, false},
+        {whole, false, false},           {whole - 1, false, true},
+        {whole / 2, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.room);
+        const DriveBoxFace face = driveBoxFace(entry, metrics, c.room, iconRoom);
+        EXPECT_EQ(face.icon, c.icon);
+        EXPECT_LE(metrics.horizontalAdvance(face.text) + (face.icon ? iconRoom : 0), c.room);
+        if (!c.shortened) {
+            EXPECT_EQ(face.text, entry);
+            continue;
+        }
+        ASSERT_TRUE(face.text.startsWith(QChar(0x2026))) << face.text.toStdString();
+        EXPECT_TRUE(entry.endsWith(face.text.mid(1))) << face.text.toStdString();
+        EXPECT_GE(face.text.size(), 4);
+    }
+}
+
 TEST(FolderListBox, EnterOpensTheFolderWithoutPressingTheDialogsButton)
 {
     QTemporaryDir dir;
