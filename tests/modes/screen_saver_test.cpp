@@ -9,7 +9,6 @@
 #include "support/program_fixture.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -153,14 +152,21 @@ protected:
 TEST_F(ScreenSaverCommand, TheSnapshotWaitsUntilTheMenuHasGone)
 {
     Form1 &form = startMainWindow();
-    QElapsedTimer clock;
-    clock.start();
     form.commands().run(MenuItem::Msaver);
-    for (QWidget *window : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<Form5 *>(window) && window->isVisible()) << "the snapshot was taken at once";
+    const auto saverShown = [] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<Form5 *>(window) && window->isVisible())
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(saverShown()) << "the snapshot was taken at once";
+    // What lay under the menu is repainted by events posted as it closes;
+    // the snapshot waits past them (on a timer, which these passes never run).
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(saverShown()) << "the snapshot was taken with the repaint still to come";
     Form5 *saver = shownSaver();
     ASSERT_NE(saver, nullptr);
-    EXPECT_GE(clock.elapsed(), Form5::SnapshotDelayMs);
     EXPECT_FALSE(saver->snapshot().isNull());
     QTest::keyClick(saver, Qt::Key_Space);
     EXPECT_FALSE(saver->isVisible());
