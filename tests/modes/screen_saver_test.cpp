@@ -186,8 +186,11 @@ TEST_F(ScreenSaverCommand, StartsOverTheDesktopAndLeavesTheSlideShowRunning)
         ASSERT_NE(saver, nullptr);
         EXPECT_TRUE(saver->isFullScreen());
         EXPECT_TRUE(form.slideShowRunning());
-        form.Timer1_Timer(); // the show steps on behind the saver
-        EXPECT_EQ(form.File1().ListIndex(), 1);
+        // The show steps on behind the saver; its own timer may have stepped
+        // already while the saver came up on a busy machine.
+        const int shown = form.File1().ListIndex();
+        form.Timer1_Timer();
+        EXPECT_EQ(form.File1().ListIndex(), (shown + 1) % 3);
         QTest::keyClick(saver, Qt::Key_Space);
         EXPECT_FALSE(saver->isVisible());
         EXPECT_TRUE(form.slideShowRunning());
