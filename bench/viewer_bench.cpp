@@ -73,23 +73,46 @@ void BM_RedrawOnAFullHdWindow(benchmark::State &state)
 }
 BENCHMARK(BM_RedrawOnAFullHdWindow)->Arg(4)->Arg(6)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Ten thousand files of mixed kinds, a third of them pictures by the list's pattern.
+const QString &folderOfTenThousandFiles()
+{
+    static QTemporaryDir dir;
+    static const bool written = [] {
+        const char *extensions[] = {"jpg", "JPG", "bmp", "gif", "txt", "png", "Jpe", "emf"};
+        for (int i = 0; i < 10000; ++i) {
+            QFile file(dir.filePath(QStringLiteral("IMG_%1.%2")
+                                        .arg((i * 7919) % 10000, 5, 10, QLatin1Char('0'))
+                                        .arg(QLatin1String(extensions[i % 8]))));
+            file.open(QIODevice::WriteOnly);
+        }
+        return true;
+    }();
+    Q_UNUSED(written);
+    static const QString path = dir.path();
+    return path;
+}
+
 void BM_ReadAFolderOfTenThousandFiles(benchmark::State &state)
 {
-    QTemporaryDir dir;
-    const char *extensions[] = {"jpg", "JPG", "bmp", "gif", "txt", "png", "Jpe", "emf"};
-    for (int i = 0; i < 10000; ++i) {
-        QFile file(dir.filePath(QStringLiteral("IMG_%1.%2")
-                                    .arg((i * 7919) % 10000, 5, 10, QLatin1Char('0'))
-                                    .arg(QLatin1String(extensions[i % 8]))));
-        file.open(QIODevice::WriteOnly);
-    }
     tervolo::FileListBox list;
     list.setPattern(tervolo::picturePattern());
     for (auto _ : state) {
-        list.setPath(dir.path());
+        list.setPath(folderOfTenThousandFiles());
         benchmark::DoNotOptimize(list.ListCount());
     }
 }
 BENCHMARK(BM_ReadAFolderOfTenThousandFiles)->Unit(benchmark::kMillisecond);
+
+// The same folder through QDir's own filtered and sorted listing.
+void BM_ReadAFolderOfTenThousandFilesWithQDir(benchmark::State &state)
+{
+    const QStringList filters = tervolo::picturePattern().split(QLatin1Char(';'));
+    for (auto _ : state) {
+        const QStringList names =
+            QDir(folderOfTenThousandFiles()).entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        benchmark::DoNotOptimize(names.size());
+    }
+}
+BENCHMARK(BM_ReadAFolderOfTenThousandFilesWithQDir)->Unit(benchmark::kMillisecond);
 
 } // namespace

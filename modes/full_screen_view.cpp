@@ -183,8 +183,7 @@ void Form6::ShowWithAnimation()
     }
     if (transitionHoldsSlideShow(m_effect.transition()))
         m_timer1->setEnabled(false);
-    m_effectClock.start();
-    m_effectTicks = 0;
+    m_pace.restart();
     Timer2_Timer();
     if (m_effect.isRunning())
         m_timer2->setEnabled(true);
@@ -194,10 +193,8 @@ void Form6::Timer2_Timer()
 {
     QRegion changed;
     bool finished = false;
-    const qint64 elapsed = m_effectClock.isValid() ? m_effectClock.elapsed() : 0;
-    for (int due = transitionTicksDue(elapsed, m_effectTicks); due > 0 && !finished; --due) {
+    for (int due = m_pace.takeDue(); due > 0 && !finished; --due) {
         const TransitionEffect::TickResult step = m_effect.tick(m_canvas);
-        ++m_effectTicks;
         changed += step.changed;
         finished = step.finished;
     }

@@ -3,7 +3,6 @@
 #include "modes/full_screen_navigation.h"
 #include "modes/transition_effect.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -51,6 +50,8 @@ public:
     bool SlideOn() const { return m_slideOn; }
     const FullScreenList &list() const { return m_list; }
     const TransitionEffect &effect() const { return m_effect; }
+    // The clock the effects keep pace with (milliseconds); tests drive their own.
+    void setEffectClock(TransitionPace::Clock clock) { m_pace.setClock(std::move(clock)); }
     // What the view shows, in window pixels.
     const QImage &canvas() const { return m_canvas; }
 
@@ -76,8 +77,7 @@ private:
     SharedState &m_shared;
     FullScreenList m_list;
     TransitionEffect m_effect;
-    QElapsedTimer m_effectClock;
-    qint64 m_effectTicks = 0;
+    TransitionPace m_pace;
     QImage m_canvas;
     // The picture on show at its natural size, kept to place it again when
     // the window's size changes.

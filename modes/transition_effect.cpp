@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace tervolo {
@@ -12,14 +13,6 @@ namespace {
 
 constexpr int WipeStep = 2;
 constexpr int BoxStep = 5;
-
-// The step that takes `steps` one-pixel steps of the position within the
-// effect's ticks, and never less than the effect's own.
-int stepFor(qint64 steps, int ownStep)
-{
-    const qint64 ticks = TransitionEffect::MaxEffectTicks;
-    return int(std::max<qint64>(ownStep, (steps + ticks - 1) / ticks));
-}
 
 int centredRounded(int screen, int picture) { return int(wholeNumber(screen / 2.0 - picture / 2.0)); }
 
@@ -97,7 +90,7 @@ void TransitionEffect::start(int aniMode, const QImage &picture, QSize screen, c
         const bool down = m_transition == Transition::FlyFromTop;
         const int size = down ? picture.height() : picture.width();
         m_position = -size;
-        m_step = stepFor(qint64(down ? m_rest.y() : m_rest.x()) + size + 1, m_flyStepsPerTick);
+        m_step = m_flyStepsPerTick;
         break;
     }
     case Transition::WipeDown:
@@ -105,13 +98,12 @@ void TransitionEffect::start(int aniMode, const QImage &picture, QSize screen, c
         const bool down = m_transition == Transition::WipeDown;
         m_first = shown.isEmpty() ? 0 : (down ? shown.top() : shown.left());
         m_limit = down ? shown.height() : shown.width();
-        // The band is twice the position: complete at half the size.
-        m_step = stepFor((m_limit + 1) / 2, WipeStep);
+        m_step = WipeStep;
         break;
     }
     case Transition::BoxOut:
         m_limit = std::max(shown.width(), shown.height());
-        m_step = stepFor((m_limit + 1) / 2, BoxStep);
+        m_step = BoxStep;
         break;
     case Transition::None: m_step = 0; break;
     }
@@ -235,6 +227,32 @@ int transitionTicksDue(qint64 elapsedMs, qint64 ticksRun)
     constexpr qint64 MaxAtOnce = 200 / TransitionEffect::TickIntervalMs;
     const qint64 due = std::max<qint64>(elapsedMs, 0) / TransitionEffect::TickIntervalMs + 1 - ticksRun;
     return int(std::clamp<qint64>(due, 1, MaxAtOnce));
+}
+
+TransitionPace::TransitionPace(Clock clock) { setClock(std::move(clock)); }
+
+void TransitionPace::setClock(Clock clock)
+{
+    if (!clock) {
+        clock = [] {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+        };
+    }
+    m_clock = std::move(clock);
+}
+
+void TransitionPace::restart()
+{
+    m_start = m_clock();
+    m_ticksRun = 0;
+}
+
+int TransitionPace::takeDue()
+{
+    const int due = transitionTicksDue(m_clock() - m_start, m_ticksRun);
+    m_ticksRun += due;
+    return due;
 }
 
 } // namespace tervolo

@@ -7,6 +7,8 @@
 #include <QRegion>
 #include <QSize>
 
+#include <functional>
+
 namespace tervolo {
 
 // The transition that brings a picture onto the full-screen view. The stored
@@ -61,16 +63,14 @@ QPoint transitionRestPosition(Transition transition, QSize screen, QSize picture
 // exactly what a pixel-by-pixel fly shows at that step. Copies are plain
 // pixel copies, limited to the picture and the canvas.
 //
-// Where that pace would take more than MaxEffectTicks ticks to uncover the
-// picture or bring it to rest (a wipe over more than 800 pixels, a fly over
-// more than 800, Box out over more than 2000), the position moves as much
-// further per tick as brings it there within MaxEffectTicks (step()).
+// Each effect keeps that pace whatever the picture's size: a wipe over 800
+// rows on the screen stands complete after 201 ticks, Box out over 1280
+// columns after 129, and a fly takes one tick per flyStepsPerTick pixels of
+// its way.
 class TransitionEffect {
 public:
     static constexpr int TickIntervalMs = 5;
     static constexpr int DefaultFlyStepsPerTick = 4;
-    // A second at the timer's pace, whatever the picture's size.
-    static constexpr int MaxEffectTicks = 200;
 
     struct TickResult {
         QRegion changed;       // canvas area painted by this tick
@@ -92,7 +92,8 @@ public:
     // half side of the Box out square, the moving edge of a fly.
     qint64 position() const { return m_position; }
     QPoint restPosition() const { return m_rest; }
-    // How far the position moves per tick for this picture.
+    // How far the position moves per tick: 2 for a wipe, 5 for Box out, the
+    // steps per tick for a fly.
     int step() const { return m_step; }
 
 private:
@@ -121,5 +122,27 @@ private:
 // by the clock when painting makes the timer come late. At least one, and no
 // more than a fifth of a second's worth at once.
 int transitionTicksDue(qint64 elapsedMs, qint64 ticksRun);
+
+// Counts the ticks of the running effect against a clock of milliseconds, so
+// that a timer that comes late runs the ticks it missed and a slow tick does
+// not stretch the effect. The clock is the system's steady clock unless a
+// test gives one of its own.
+class TransitionPace {
+public:
+    using Clock = std::function<qint64()>;
+
+    explicit TransitionPace(Clock clock = {});
+    void setClock(Clock clock);
+    // The effect's first tick is due now.
+    void restart();
+    // The ticks due now (transitionTicksDue); they count as run.
+    int takeDue();
+    qint64 ticksRun() const { return m_ticksRun; }
+
+private:
+    Clock m_clock;
+    qint64 m_start = 0;
+    qint64 m_ticksRun = 0;
+};
 
 } // namespace tervolo

@@ -5,6 +5,7 @@
 #include "libs/imaging/orientation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 
@@ -27,6 +28,8 @@ struct ErrorManager {
     std::jmp_buf jump;
     DecodeStatus status = DecodeStatus::Invalid;
 };
+
+std::atomic<qint64> scansRead{0};
 
 struct Progress {
     jpeg_progress_mgr base;
@@ -189,6 +192,9 @@ Decoded decodeJpeg(QByteArrayView bytes, const DecodeRequest &request)
     const int orientation = header ? header->orientation : 1;
     Session session;
     result.status = decodeInto(session, bytes, request, orientation);
+    // Told by libjpeg itself, so the count holds whatever the progress
+    // monitor does.
+    scansRead.fetch_add(session.info.input_scan_number, std::memory_order_relaxed);
     if (result.status != DecodeStatus::Ok)
         return result;
     result.incomplete = session.errors.base.num_warnings > 0;
@@ -200,5 +206,7 @@ Decoded decodeJpeg(QByteArrayView bytes, const DecodeRequest &request)
         result.status = DecodeStatus::OutOfMemory;
     return result;
 }
+
+qint64 jpegScansRead() { return scansRead.load(std::memory_order_relaxed); }
 
 } // namespace tervolo::imaging

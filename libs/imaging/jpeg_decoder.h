@@ -20,4 +20,9 @@ inline constexpr int MaxScansPerBlock = 32;
 // damaged shows what could be decoded. NotHandled when the bytes are no JPEG.
 Decoded decodeJpeg(QByteArrayView bytes, const DecodeRequest &request = {});
 
+// The scans that the decodes of this process have begun, all together: the
+// work a hostile file of empty scans costs, which a test counts to see that
+// the file is given up early.
+qint64 jpegScansRead();
+
 } // namespace tervolo::imaging

@@ -475,6 +475,14 @@ QPainterPath Canvas::universe() const
     return all;
 }
 
+QRectF Canvas::visibleOutput() const
+{
+    QRectF view = m_painterTransform.mapRect(m_baseClip.boundingRect());
+    if (const QPaintDevice *device = m_painter ? m_painter->device() : nullptr)
+        view &= QRectF(0, 0, device->width(), device->height());
+    return view;
+}
+
 void Canvas::intersectClipRect(const QRectF &logical)
 {
     QPainterPath rect;

@@ -128,6 +128,9 @@ private:
     QBrush makeBrush(const Brush &brush, const QTransform &full) const;
     std::optional<QPainterPath> effectiveClip() const;
     QPainterPath universe() const;
+    // Where output can show: the target within the painter's own clip, in
+    // the painter's device pixels.
+    QRectF visibleOutput() const;
     void drawText(const TextRun &run, const QTransform &toDevice);
     void addTextToPath(const TextRun &run);
     void advancePosition(const TextRun &run, double width);

@@ -158,6 +158,21 @@ QPainterPath outlines(const TextRun &run, const Layout &l)
     return glyphs;
 }
 
+// The part of an outline (output units) that falls in `view`. A rasterizer
+// walks every row that an outline's edges span, inside the picture or not,
+// so a glyph millions of pixels high would cost seconds for the few pixels
+// it shows. An outline that lies within the view grown by the view's own size
+// on every side is left whole: cutting it would cost more than it saves.
+QPainterPath partWithin(const QPainterPath &outline, const QRectF &view)
+{
+    const QRectF near = view.adjusted(-view.width(), -view.height(), view.width(), view.height());
+    if (near.contains(outline.controlPointRect()))
+        return outline;
+    QPainterPath window;
+    window.addRect(view.adjusted(-1, -1, 1, 1)); // the pixels the antialiased edge touches
+    return outline.intersected(window);
+}
+
 } // namespace
 
 void Canvas::text(const TextRun &given)
@@ -201,7 +216,7 @@ void Canvas::addTextToPath(const TextRun &run)
     const std::optional<Layout> l = layOut(run, m_dc, frame);
     if (!l)
         return;
-    m_path.addPath(l->glyphToOutput.map(outlines(run, *l)));
+    m_path.addPath(partWithin(l->glyphToOutput.map(outlines(run, *l)), universe().boundingRect()));
     m_figureOpen = false;
     advancePosition(run, l->logicalWidth);
 }
@@ -221,20 +236,26 @@ void Canvas::drawText(const TextRun &run, const QTransform &toDevice)
     if (run.rect && (run.options & gdi::EtoOpaque))
         m_painter->fillRect(run.rect->normalized(), color(m_dc.bkColor));
     if (l) {
-        m_painter->setTransform(l->glyphToOutput);
-        if (m_dc.opaqueBackground)
-            m_painter->fillRect(QRectF(l->origin.x(), l->origin.y() - l->ascent, l->width, l->ascent + l->descent),
-                                color(m_dc.bkColor));
+        // Outlines go out in output units, cut to what can show.
+        const QRectF view = visibleOutput();
+        m_painter->resetTransform();
+        if (m_dc.opaqueBackground) {
+            QPainterPath box;
+            box.addRect(QRectF(l->origin.x(), l->origin.y() - l->ascent, l->width, l->ascent + l->descent));
+            m_painter->fillPath(partWithin(l->glyphToOutput.map(box), view), color(m_dc.bkColor));
+        }
         m_painter->setFont(l->font);
         m_painter->setPen(color(m_dc.textColor));
         m_painter->setBackgroundMode(Qt::TransparentMode);
         if (isPlainScale(l->glyphToOutput)) {
+            m_painter->setTransform(l->glyphToOutput);
             drawGlyphs(*m_painter, run, *l);
         } else {
-            // Stretched, sheared or mirrored text goes out as outlines: the
-            // glyph cache does not cope with every such transform.
+            // Stretched, sheared or mirrored text, and text larger than
+            // glyphs are rendered, goes out as outlines: the glyph cache does
+            // not cope with every such transform.
             m_painter->setRenderHint(QPainter::Antialiasing);
-            m_painter->fillPath(outlines(run, *l), color(m_dc.textColor));
+            m_painter->fillPath(partWithin(l->glyphToOutput.map(outlines(run, *l)), view), color(m_dc.textColor));
         }
         advancePosition(run, l->logicalWidth);
     }

@@ -28,6 +28,8 @@ constexpr qint64 LockTimeoutMs = 10000;
 // batch could not take.
 thread_local std::map<QString, bool> batchLocks;
 
+thread_local qint64 lockWaits = 0;
+
 QString lockPathOf(const QString &path) { return path + QStringLiteral(".lock"); }
 
 int openLockFile(const QString &lockPath)
@@ -109,11 +111,14 @@ FileLock FileLock::take(const QString &lockPath, qint64 timeoutMs)
             continue;
         if (errno != EWOULDBLOCK || timer.elapsed() >= timeoutMs)
             return {};
+        ++lockWaits;
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(16));
     }
     return lock;
 }
+
+qint64 FileLock::waitsOnThisThread() { return lockWaits; }
 
 LockBatch::LockBatch(QStringList paths)
 {

@@ -65,6 +65,10 @@ public:
     // tightened to it) and waits up to timeoutMs for the lock.
     static FileLock take(const QString &lockPath, qint64 timeoutMs);
     bool held() const { return m_fd >= 0; }
+    // How many times a take on this thread found its lock held by another
+    // and waited: what a test counts to see that a lock file left behind
+    // holds nobody up.
+    static qint64 waitsOnThisThread();
 
 private:
     explicit FileLock(int fd) : m_fd(fd) {}

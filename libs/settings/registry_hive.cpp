@@ -9,6 +9,8 @@ namespace {
 
 const QChar Separator = QLatin1Char('\\');
 
+thread_local qint64 lookedAt = 0;
+
 bool isValidComponent(const QString &name)
 {
     // The file keeps one key per line, so names never hold line breaks or
@@ -23,6 +25,7 @@ K *walk(K &root, const QString &foldedPath)
     if (foldedPath.isEmpty())
         return key;
     for (const QStringView name : QStringView(foldedPath).tokenize(Separator)) {
+        ++lookedAt;
         const auto it = key->subkeys.find(name.toString());
         if (it == key->subkeys.end())
             return nullptr;
@@ -36,6 +39,7 @@ K *walk(K &root, const QString &foldedPath)
 const Value *Key::findValue(const QString &name) const
 {
     for (const Value &value : values) {
+        ++lookedAt;
         if (value.name.compare(name, Qt::CaseInsensitive) == 0)
             return &value;
     }
@@ -45,6 +49,7 @@ const Value *Key::findValue(const QString &name) const
 bool Key::setValue(const QString &name, quint32 type, const QByteArray &data)
 {
     for (Value &value : values) {
+        ++lookedAt;
         if (value.name.compare(name, Qt::CaseInsensitive) == 0) {
             if (value.type == type && value.data == data)
                 return false;
@@ -59,6 +64,7 @@ bool Key::setValue(const QString &name, quint32 type, const QByteArray &data)
 
 bool Key::removeValue(const QString &name)
 {
+    lookedAt += values.size();
     return values.removeIf([&](const Value &value) { return value.name.compare(name, Qt::CaseInsensitive) == 0; }) > 0;
 }
 
@@ -103,6 +109,7 @@ Key &ensureKey(Key &from, const QStringList &components, bool *created)
         *created = false;
     Key *key = &from;
     for (const QString &name : components) {
+        ++lookedAt;
         auto &slot = key->subkeys[foldName(name)];
         if (!slot) {
             slot = std::make_unique<Key>(Key{name, {}, {}});
@@ -113,6 +120,8 @@ Key &ensureKey(Key &from, const QStringList &components, bool *created)
     }
     return *key;
 }
+
+qint64 namesLookedAt() { return lookedAt; }
 
 const Key *Hive::find(const QString &foldedPath) const { return walk(m_root, foldedPath); }
 

@@ -49,6 +49,11 @@ int keyDepth(const QString &foldedPath);
 // Creates whatever is missing of the path below `from`; returns the last key.
 Key &ensureKey(Key &from, const QStringList &components, bool *created = nullptr);
 
+// How many keys and values the lookups by name on this thread have stepped
+// through (those of the file reader among them): what a test counts to see
+// that a file reads in time proportional to its length.
+qint64 namesLookedAt();
+
 // The keys of one root, as a tree: a key costs its own name and no more, so
 // deep paths take time and memory in proportion to their length. Keys are
 // addressed by folded path ("" is the root itself).

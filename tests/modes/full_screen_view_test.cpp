@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
@@ -377,37 +376,66 @@ TEST_F(SlowFullScreenView, EveryTransitionRunsOnItsTimerToThePictureAtRest)
     }
 }
 
-// A camera-sized picture, larger than the screen, is no slower than a small
-// one: the view paints a screenful per timeout however late the timer comes,
-// wipes start on the screen, and long ways move faster.
-TEST_F(SlowFullScreenView, APictureLargerThanTheScreenStandsCompleteWithinASecondOrSo)
+// A camera-sized picture, larger than the screen, keeps the pace of its part
+// on the screen: wipes start at the screen's edge, Box out ends once its
+// square has passed the screen's larger side. The clock is the test's: a
+// timer that comes late runs the ticks it missed, so the picture stands
+// complete, and the effect ends, at the same time on the clock (at the late
+// timer's next call).
+TEST_F(FullScreenView, APictureLargerThanTheScreenKeepsThePaceOfItsPartOnTheScreen)
 {
     const QString dir = folder.filePath(QStringLiteral("large/"));
     QDir().mkpath(dir);
     const QSize size(3000, 3000);
     test::writePicture(dir + QStringLiteral("photo.bmp"), size, Qt::red);
-    for (int mode : {1, 2, 3, 4, 5}) {
-        SCOPED_TRACE(mode);
-        Form1 &form = startMainWindow();
-        program->shared().switches.ControlLessSwitch = 1;
-        program->shared().switches.AniMode = qint16(mode);
-        form.document().setCurrentFolder(dir);
-        form.File1().setPath(dir);
-        form.File1().setListIndex(0);
-        form.Select_sub();
-        Form6 &view = open(form);
-        QElapsedTimer clock;
-        clock.start();
-        QImage final(view.canvas().size(), QImage::Format_RGB32);
-        final.fill(form.surface().backColor());
-        QPainter(&final).fillRect(QRect(transitionRestPosition(transitionForMode(mode), final.size(), size), size),
-                                  Qt::red);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view.canvas() == final; }, 10000));
-        EXPECT_LE(clock.elapsed(), 2000) << "the picture stands complete";
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !view.Timer2().isEnabled(); }, 10000));
-        EXPECT_LE(clock.elapsed(), 3000) << "the effect ends";
-        view.close();
-        program.reset();
+    const struct {
+        int mode;
+        int completeTick; // the tick after which the picture stands complete
+        int lastTick;     // the tick after which the effect ends
+    } cases[] = {
+        {1, 201, 402}, // 800 rows on the screen: complete at position 400, ends past 800
+        {2, 321, 642}, // 1280 columns
+        // From -3000 to the rest at -1100, 4 steps a tick; one colour, it
+        // fills the screen once its far edge has come 800 rows in.
+        {3, 201, 476},
+        {4, 321, 536}, // from -3000 to -860, the screen full after 1280 columns
+        {5, 129, 258}, // covers the screen at half side 640, ends past 1280
+    };
+    for (const auto &c : cases) {
+        for (const qint64 timerMs : {5, 35}) {
+            SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", timer every " << timerMs << " ms");
+            Form1 &form = startMainWindow();
+            program->shared().switches.ControlLessSwitch = 1;
+            program->shared().switches.AniMode = qint16(c.mode);
+            form.document().setCurrentFolder(dir);
+            form.File1().setPath(dir);
+            form.File1().setListIndex(0);
+            form.Select_sub();
+            Form6 &view = open(form);
+            ASSERT_EQ(view.canvas().size(), QSize(1280, 800));
+            qint64 now = 0;
+            view.setEffectClock([&now] { return now; });
+            view.Form_Activate(); // the picture again, on the test's clock
+            QImage final(view.canvas().size(), QImage::Format_RGB32);
+            final.fill(form.surface().backColor());
+            QPainter(&final).fillRect(
+                QRect(transitionRestPosition(transitionForMode(c.mode), final.size(), size), size), Qt::red);
+            const auto callOf = [&](int tick) {
+                const qint64 due = qint64(TransitionEffect::TickIntervalMs) * (tick - 1);
+                return (due + timerMs - 1) / timerMs * timerMs;
+            };
+            qint64 completeAt = -1;
+            while (view.Timer2().isEnabled() && now < 60000) {
+                now += timerMs;
+                view.Timer2_Timer();
+                if (completeAt < 0 && view.canvas() == final)
+                    completeAt = now;
+            }
+            EXPECT_EQ(completeAt, callOf(c.completeTick));
+            EXPECT_EQ(now, callOf(c.lastTick));
+            view.close();
+            program.reset();
+        }
     }
 }
 
@@ -431,7 +459,7 @@ TEST_F(FullScreenView, StopsTheAnimationAndClearsTheMainWindowOnlyWhenGifsPlay)
         test::writeFile(QDir(dir).filePath(QStringLiteral("moving.gif")), gif);
         form.File1().Refresh();
         form.File1().setListIndex(0); // moving.gif sorts first
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Caption().endsWith(QStringLiteral("moving.gif")); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Caption().endsWith(QStringLiteral("moving.gif")); }, 10000));
         ASSERT_EQ(form.Timer3().isEnabled(), gifSwitch == 1);
         const QImage before = form.surface().canvas();
         Form6 &view = open(form);

@@ -9,7 +9,6 @@
 #include "support/program_fixture.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -153,14 +152,21 @@ protected:
 TEST_F(ScreenSaverCommand, TheSnapshotWaitsUntilTheMenuHasGone)
 {
     Form1 &form = startMainWindow();
-    QElapsedTimer clock;
-    clock.start();
     form.commands().run(MenuItem::Msaver);
-    for (QWidget *window : QApplication::topLevelWidgets())
-        EXPECT_FALSE(qobject_cast<Form5 *>(window) && window->isVisible()) << "the snapshot was taken at once";
+    const auto saverShown = [] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<Form5 *>(window) && window->isVisible())
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(saverShown()) << "the snapshot was taken at once";
+    // What lay under the menu is repainted by events posted as it closes;
+    // the snapshot waits past them (on a timer, which these passes never run).
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(saverShown()) << "the snapshot was taken with the repaint still to come";
     Form5 *saver = shownSaver();
     ASSERT_NE(saver, nullptr);
-    EXPECT_GE(clock.elapsed(), Form5::SnapshotDelayMs);
     EXPECT_FALSE(saver->snapshot().isNull());
     QTest::keyClick(saver, Qt::Key_Space);
     EXPECT_FALSE(saver->isVisible());
@@ -180,8 +186,11 @@ TEST_F(ScreenSaverCommand, StartsOverTheDesktopAndLeavesTheSlideShowRunning)
         ASSERT_NE(saver, nullptr);
         EXPECT_TRUE(saver->isFullScreen());
         EXPECT_TRUE(form.slideShowRunning());
-        form.Timer1_Timer(); // the show steps on behind the saver
-        EXPECT_EQ(form.File1().ListIndex(), 1);
+        // The show steps on behind the saver; its own timer may have stepped
+        // already while the saver came up on a busy machine.
+        const int shown = form.File1().ListIndex();
+        form.Timer1_Timer();
+        EXPECT_EQ(form.File1().ListIndex(), (shown + 1) % 3);
         QTest::keyClick(saver, Qt::Key_Space);
         EXPECT_FALSE(saver->isVisible());
         EXPECT_TRUE(form.slideShowRunning());

@@ -200,28 +200,34 @@ TEST(TransitionEffect, FliesLeaveNoTrailWhateverTheStepsPerTick)
 }
 
 // However large the picture or the screen, every effect shows something by
-// its second tick, uncovers the picture within MaxEffectTicks ticks (a
-// second at the timer's pace), stops ticking soon after, and leaves the
-// picture at its rest position. A picture larger than the screen is wiped
-// from the first row (column) on the screen; a long way moves more per tick.
-TEST(TransitionEffect, EveryEffectShowsAtOnceAndSettlesWithinASecondWhateverTheSize)
+// its second tick and keeps its own pace to the end: a wipe's position moves
+// 2 pixels per tick, Box out's 5 (its square 10), a fly's its steps per tick.
+// A picture larger than the screen counts only the part on the screen: a
+// wipe starts at the first row (column) on the screen, Box out ends once its
+// square has passed the screen's larger side.
+TEST(TransitionEffect, EveryEffectKeepsItsOwnPaceWhateverTheSize)
 {
     const struct {
         const char *what;
         int mode;
         QSize screen;
         QSize picture;
-        int step; // the position's move per tick
+        int step;     // the position's move per tick
+        int complete; // the tick after which the picture stands complete
+        int ticks;    // the tick after which the effect ends
     } cases[] = {
-        {"wipe down, larger than the screen", 1, {400, 300}, {2000, 1500}, 2},
-        {"wipe right, larger than the screen", 2, {400, 300}, {2000, 1500}, 2},
-        {"fly from top, larger than the screen", 3, {400, 300}, {2000, 1500}, 5},  // 901 steps
-        {"fly from left, larger than the screen", 4, {400, 300}, {2000, 1500}, 7}, // 1201 steps
-        {"box out, larger than the screen", 5, {400, 300}, {2000, 1500}, 5},
-        {"wipe down over 900 rows", 1, {20, 1000}, {10, 900}, 3},
-        {"wipe right over 900 columns", 2, {1000, 20}, {900, 10}, 3},
-        {"fly from left over 951 columns", 4, {1000, 20}, {900, 10}, 5},
-        {"box out over 2100 columns", 5, {2200, 20}, {2100, 10}, 6},
+        // 300 rows on the screen: complete at position 150, ends past 300.
+        {"wipe down, larger than the screen", 1, {400, 300}, {2000, 1500}, 2, 76, 152},
+        {"wipe right, larger than the screen", 2, {400, 300}, {2000, 1500}, 2, 101, 202},
+        // From -1500 to the rest at -600: 901 steps, 4 a tick.
+        {"fly from top, larger than the screen", 3, {400, 300}, {2000, 1500}, 4, 226, 226},
+        {"fly from left, larger than the screen", 4, {400, 300}, {2000, 1500}, 4, 301, 301},
+        // The square covers the screen at half side 200 and ends past 400.
+        {"box out, larger than the screen", 5, {400, 300}, {2000, 1500}, 5, 41, 82},
+        {"wipe down over 900 rows", 1, {20, 1000}, {10, 900}, 2, 226, 452},
+        {"wipe right over 900 columns", 2, {1000, 20}, {900, 10}, 2, 226, 452},
+        {"fly from left over 951 columns", 4, {1000, 20}, {900, 10}, 4, 238, 238},
+        {"box out over 2100 columns", 5, {2200, 20}, {2100, 10}, 5, 211, 422},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -243,9 +249,8 @@ TEST(TransitionEffect, EveryEffectShowsAtOnceAndSettlesWithinASecondWhateverTheS
         });
         EXPECT_GE(firstShown, 1);
         EXPECT_LE(firstShown, 2);
-        EXPECT_GE(complete, 1);
-        EXPECT_LE(complete, TransitionEffect::MaxEffectTicks + 1);
-        EXPECT_LE(tick, 2 * complete + 2) << "ticking on long after the picture stands complete";
+        EXPECT_EQ(complete, c.complete);
+        EXPECT_EQ(tick, c.ticks);
         EXPECT_TRUE(canvas == final);
     }
 
@@ -269,11 +274,20 @@ TEST(TransitionEffect, TheTicksKeepTheClocksPaceWhenTheTimerComesLate)
 {
     for (int timerMs : {5, 7, 12, 30}) {
         SCOPED_TRACE(timerMs);
-        qint64 ticksRun = 0;
+        qint64 now = 123456;
+        TransitionPace pace([&now] { return now; });
+        pace.restart();
         for (qint64 elapsed = 0; elapsed <= 1000; elapsed += timerMs) {
-            ticksRun += transitionTicksDue(elapsed, ticksRun);
-            EXPECT_EQ(ticksRun, elapsed / TransitionEffect::TickIntervalMs + 1) << elapsed;
+            now = 123456 + elapsed;
+            const qint64 before = pace.ticksRun();
+            const int due = pace.takeDue();
+            EXPECT_EQ(due, pace.ticksRun() - before);
+            EXPECT_EQ(pace.ticksRun(), elapsed / TransitionEffect::TickIntervalMs + 1) << elapsed;
         }
+        now += 60000;
+        EXPECT_EQ(pace.takeDue(), 200 / TransitionEffect::TickIntervalMs) << "a stall";
+        pace.restart();
+        EXPECT_EQ(pace.takeDue(), 1) << "a new effect starts from its first tick";
     }
     EXPECT_EQ(transitionTicksDue(0, 0), 1);
     EXPECT_EQ(transitionTicksDue(3, 1), 1) << "a tick each timeout at the least";

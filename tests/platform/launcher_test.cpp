@@ -44,23 +44,28 @@ TEST_F(OpenWithDesktop, OnlyAFailureSoonAfterTheStartIsOne)
         {"no such file", "exit 2", 5s, {false}},
         {"the viewer died at once", "kill -9 $$", 5s, {false}},
         {"no opener", "", 5s, {false}},
-        // xdg-open waited for the viewer, which ended badly long after.
-        {"the viewer failed later", "/bin/sleep 0.5; exit 3", 200ms, {true}},
-        {"the viewer ended well later", "/bin/sleep 0.5; exit 0", 200ms, {true}},
+        // xdg-open waited for the viewer, which ended badly long after: here
+        // only once the window has answered, however late the timer comes.
+        {"the viewer failed later", "while [ ! -e GO ]; do /bin/sleep 0.05; done; exit 3", 200ms, {true}},
+        {"the viewer ended well later", "while [ ! -e GO ]; do /bin/sleep 0.05; done; exit 0", 200ms, {true}},
     };
     const QString ended = bin.filePath(QStringLiteral("ended"));
+    const QString go = bin.filePath(QStringLiteral("go"));
     for (const Case &c : cases) {
         QFile::remove(bin.filePath(QStringLiteral("xdg-open")));
         QFile::remove(ended);
+        QFile::remove(go);
         if (c.opener.isEmpty())
             test::writeFile(ended, "");
         else
-            fakeOpener("echo > '" + QFile::encodeName(ended) + "'; " + c.opener);
+            fakeOpener("echo > '" + QFile::encodeName(ended) + "'; "
+                       + QByteArray(c.opener).replace("GO", "'" + QFile::encodeName(go) + "'"));
         QList<bool> answers;
         openWithDesktop(
             QStringLiteral("/pics/a b.jpg"), [&answers](bool ok) { answers.append(ok); }, c.window);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 5000)) << c.name;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ended); }, 5000)) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 10000)) << c.name;
+        test::writeFile(go, "");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ended); }, 10000)) << c.name;
         QTest::qWait(c.window < 1s ? 600 : 100); // past the opener's own end
         EXPECT_EQ(answers, c.answers) << c.name;
     }

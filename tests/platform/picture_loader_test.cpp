@@ -1,3 +1,4 @@
+#include "libs/imaging/jpeg_decoder.h"
 #include "libs/runtime/runtime_error.h"
 #include "platform/picture/guarded_mapping.h"
 #include "platform/picture/picture_loader.h"
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <functional>
 
 #include <sys/stat.h>
@@ -254,16 +254,16 @@ TEST(PictureLoader, AReadAheadHandsOverItsPictureOrItsError)
     }
 }
 
-TEST(PictureLoader, AJpegOfEmptyScansFailsWithinASecond)
+TEST(PictureLoader, AJpegOfEmptyScansFailsAfterAFewOfThem)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("scans.jpg"));
     test::writeFile(path, test::progressiveScanBomb({8000, 8000}, 5000));
-    // Processor time, not the wall clock: other work on the machine must not
-    // fail the test, and the window waits for the processor time alone.
-    const std::clock_t start = std::clock();
+    // All 5000, each over every block of the frame, took libjpeg 21 s.
+    const qint64 before = imaging::jpegScansRead();
     EXPECT_EQ(loadError(path), ErrInvalidPicture);
-    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
+    EXPECT_GT(imaging::jpegScansRead() - before, 0) << "the JPEG road read it";
+    EXPECT_LE(imaging::jpegScansRead() - before, 2 * imaging::MaxScansPerBlock);
 }
 
 // An editor saving over a picture shortens the file under the reader's

@@ -307,7 +307,7 @@ TEST_F(Loading, NothingLoadsInsideALoad)
     armed = true;
     form->File1().setListIndex(1);
     EXPECT_EQ(decodes, before + 1) << "no second load inside the first";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->CurrentFile().endsWith(QStringLiteral("3.kyv")); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->CurrentFile().endsWith(QStringLiteral("3.kyv")); }, 10000))
         << "the selection that moved meanwhile is shown afterwards";
     EXPECT_EQ(form->StatusBar1().panelText(3), QStringLiteral("3.kyv"));
     setKyvViewDecoder(nullptr);

@@ -1,6 +1,7 @@
 #include "viewer/main_window.h"
 
 #include "core/shared_state.h"
+#include "libs/settings/locked_update.h"
 #include "libs/settings/profile_file.h"
 #include "libs/settings/registry.h"
 #include "libs/settings/settings_files.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QWindow>
 
 #include <fcntl.h>
@@ -192,10 +192,9 @@ TEST_F(MainWindowSettings, LockFilesLeftBehindDoNotHoldUpTheClose)
     program->shared().switches = StartupSwitches{1, 0, 0, 0};
     for (const QString &path : settingsFilePaths())
         test::writeFile(path + QStringLiteral(".lock"), {});
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 waits = FileLock::waitsOnThisThread();
     form.close();
-    EXPECT_LT(timer.elapsed(), 5000); // a stale lock held it up for 30 s
+    EXPECT_EQ(FileLock::waitsOnThisThread(), waits) << "a stale lock held it up for 30 s";
     EXPECT_EQ(storedSettings().size(), 7u);
     EXPECT_TRUE(test::readFile(profile::profileFilePath()).contains("StartupForm= 1"));
 }
@@ -203,8 +202,9 @@ TEST_F(MainWindowSettings, LockFilesLeftBehindDoNotHoldUpTheClose)
 class SlowMainWindowStart : public test::ProgramFixture {};
 
 // Started from a folder of 200,000 files, a quarter of them pictures, the
-// window is up in well under the ten seconds that three reads took.
-TEST_F(SlowMainWindowStart, AFolderOfManyFilesIsReadOnceAndSoon)
+// window reads it once: three reads took ten seconds. How long one read
+// takes is measured in bench/.
+TEST_F(SlowMainWindowStart, AFolderOfManyFilesIsReadOnce)
 {
     const QByteArray many = QFile::encodeName(folder.filePath(QStringLiteral("many"))) + '/';
     ASSERT_EQ(::mkdir(many.constData(), 0700), 0);
@@ -216,14 +216,10 @@ TEST_F(SlowMainWindowStart, AFolderOfManyFilesIsReadOnceAndSoon)
     }
     const QString working = QDir::currentPath();
     QDir::setCurrent(QFile::decodeName(many));
-    QElapsedTimer timer;
-    timer.start();
     Form1 &form = startMainWindow();
-    const qint64 elapsed = timer.elapsed();
     QDir::setCurrent(working);
     EXPECT_EQ(form.File1().readCount(), 1);
     EXPECT_EQ(form.File1().ListCount(), 50000);
-    EXPECT_LT(elapsed, 3000);
 }
 
 class CommandLine : public test::ProgramFixture {};

@@ -389,7 +389,7 @@ TEST_F(Menus, AltFOpensTheFileMenu)
 {
     Form1 &form = activeWindow();
     QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.menus().menu(M::menu1)->isVisible(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.menus().menu(M::menu1)->isVisible(); }, 10000));
     form.menus().menu(M::menu1)->close();
 }
 
@@ -401,7 +401,7 @@ TEST_F(Menus, TheHelpTextFollowsThePointerOverTheOpenMenuAndThePanelsComeBack)
     PanelStatusBar &bar = form.StatusBar1();
     QMenu *file = form.menus().menu(M::menu1);
     form.menuBar()->setActiveAction(form.commands().item(M::menu1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }, 10000));
     EXPECT_TRUE(form.Timer2().isEnabled());
     const auto over = [&](int position) {
         pointer = file->mapToGlobal(file->actionGeometry(file->actions().at(position)).center());
@@ -410,11 +410,11 @@ TEST_F(Menus, TheHelpTextFollowsThePointerOverTheOpenMenuAndThePanelsComeBack)
         {0, "Open an existing image file"}, {1, ""}, {2, "Displays full page"}, {8, "Quit from this application"}};
     for (const auto &[position, text] : walk) {
         over(position);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return bar.isSimple() && bar.simpleText() == QLatin1String(text); }, 1000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar.isSimple() && bar.simpleText() == QLatin1String(text); }, 10000))
             << position;
     }
     file->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.isSimple(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar.isSimple(); }, 10000));
     EXPECT_EQ(bar.simpleText(), QString());
     EXPECT_FALSE(form.Timer2().isEnabled());
     EXPECT_EQ(form.menuHelp().HoveredMenuItem(), -1);

@@ -8,8 +8,6 @@
 #include <QTransform>
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 namespace tervolo::imaging {
 namespace {
 
@@ -258,13 +256,17 @@ TEST(JpegDecoder, ScansWithoutDataOverALargeFrameEndWithinABudget)
 {
     const QByteArray bomb = tervolo::test::progressiveScanBomb({4096, 4096}, 5000);
     ASSERT_LT(bomb.size(), 60 * 1024);
-    // Processor time, not the wall clock: other work on the machine must not
-    // fail the test, and the window waits for the processor time alone.
-    const std::clock_t start = std::clock();
+    // Each scan walks every block of the frame: the decoder must give up
+    // long before the 5000th, which would keep it busy for many seconds.
+    const qint64 before = jpegScansRead();
     EXPECT_EQ(decodeJpeg(bomb).status, DecodeStatus::Invalid);
-    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
-    // The same frame with a plausible number of scans is still a picture.
+    EXPECT_GT(jpegScansRead() - before, 0);
+    EXPECT_LE(jpegScansRead() - before, 2 * MaxScansPerBlock);
+    // The same frame with a plausible number of scans is still a picture,
+    // and every scan of it is read.
+    const qint64 plausible = jpegScansRead();
     EXPECT_EQ(decodeJpeg(tervolo::test::progressiveScanBomb({4096, 4096}, 10)).status, DecodeStatus::Ok);
+    EXPECT_EQ(jpegScansRead() - plausible, 10);
 }
 
 TEST(JpegDecoder, ARaisedCancelFlagStopsTheDecode)

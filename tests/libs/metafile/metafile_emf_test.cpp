@@ -4,7 +4,13 @@
 
 #include "libs/metafile/metafile.h"
 
+#include <QFont>
+#include <QPainterPath>
+#include <QTransform>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tervolo::test {
 namespace {
@@ -96,6 +102,40 @@ TEST(MetafileEmf, TextAlignmentColourAndBackground)
     const QImage image = render(emfText());
     expectAlignedText(image);
     EXPECT_EQ(countNear(image, QRect(100, 100, 92, 92), Yellow), 0);
+}
+
+// Text far larger than the picture shows the part of its glyphs that falls
+// on it: a full block with an em a thousand times the picture's size covers
+// the picture, leaves it, or has its left edge where the font puts it, drawn
+// or filled as a path.
+TEST(MetafileEmf, TextFarLargerThanThePictureShowsThePartOnIt)
+{
+    constexpr int Em = 200000;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(4096);
+    QPainterPath glyph;
+    glyph.addText(0, 0, font, QStringLiteral("\u2588"));
+    const QRectF block = QTransform::fromScale(Em / 4096.0, Em / 4096.0).mapRect(glyph.boundingRect());
+    ASSERT_GT(block.width(), 1000);
+    ASSERT_GT(block.height(), 1000);
+    const int baseline = int(std::nearbyint(96 - block.center().y()));
+    const int edgeAt96 = int(std::nearbyint(96 - block.left()));
+    const struct {
+        const char *what;
+        int x;
+        QList<Probe> probes;
+    } cases[] = {
+        {"covering", int(std::nearbyint(96 - block.center().x())), {{2, 2, Red}, {189, 189, Red}, {96, 96, Red}}},
+        {"beside", 200 - int(std::nearbyint(block.left())), {{2, 2, White}, {189, 189, White}, {96, 96, White}}},
+        {"its edge on the picture", edgeAt96, {{90, 20, White}, {102, 20, Red}, {10, 170, White}, {180, 170, Red}}},
+    };
+    for (const auto &c : cases) {
+        for (const bool asPath : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (asPath ? ", as a path" : ""));
+            expectPixels(emfLetter("\u2588", -Em, {c.x, baseline}, asPath), c.probes);
+        }
+    }
 }
 
 TEST(MetafileEmf, BitmapsWithRasterOperations)

@@ -1,4 +1,5 @@
 // Whole-file behaviour: sniffing, the natural size, and refusing damaged files.
+#include "metafile_checks.h"
 #include "support/metafile/metafile_fixtures.h"
 #include "support/metafile/metafile_samples.h"
 
@@ -180,6 +181,35 @@ TEST(MetafileFile, FuzzerFindingsPlaySafely)
             QImage image(size, QImage::Format_RGB32);
             QPainter painter(&image);
             metafile->play(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+    }
+}
+
+// A record costs what it can show: text of a font millions of pixels high
+// hands the painter only the part of its outlines on the picture, not the
+// millions of rows a rasterizer would walk for the whole of them.
+TEST(MetafileFile, TextFarLargerThanThePictureCostsWhatThePictureShows)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a font 16 million units high, found by the fuzzer",
+         readFile(dataPath(QStringLiteral("broken/metafile-fuzz-huge-font-height.emf")))},
+        {"a block letter with an em of 200,000 pixels", emfLetter("\u2588", -200000, {-60000, 100000})},
+        {"the same filled as a path", emfLetter("\u2588", -200000, {-60000, 100000}, true)},
+    };
+    for (const auto &c : cases) {
+        const auto metafile = Metafile::parse(c.bytes);
+        ASSERT_TRUE(metafile) << c.what;
+        for (const QSize size : {QSize(64, 48), QSize(17, 90)}) {
+            SCOPED_TRACE(testing::Message() << c.what << " on " << size.width() << "x" << size.height());
+            RowCountingDevice device(size);
+            QPainter painter(&device);
+            metafile->play(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+            painter.end();
+            EXPECT_GT(device.rows(), 0);
+            EXPECT_LE(device.rows(), 20 * size.height());
         }
     }
 }

@@ -5,14 +5,11 @@
 #include "support/test_environment.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
-
-#include <ctime>
 
 #include <functional>
 
@@ -571,15 +568,12 @@ QByteArray generatedFile(const GeneratedFile &c)
     return out;
 }
 
-TEST_F(Registry, FilesBeyondTheLimitsOfTheRegistryAreKeptAsideAndAllReadsInTime)
+// Each read and write below steps through the path and the values a few
+// times: a reader that searched the values read so far for every new one, or
+// walked the path from the root for every key on it, would look at
+// 5,000,000,000 values or 131,000 keys.
+TEST_F(Registry, FilesBeyondTheLimitsOfTheRegistryAreKeptAsideAndAllReadInProportionToTheirLength)
 {
-#ifdef __SANITIZE_ADDRESS__
-    // The sanitizers slow every read several times; the quadratic read that
-    // this guards against would still be far beyond.
-    constexpr qint64 BudgetMs = 8000;
-#else
-    constexpr qint64 BudgetMs = 2000;
-#endif
     const GeneratedFile cases[] = {
         {"512 keys deep, names of 255 characters", 512, 255, 1, true},
         {"100,000 values in one key", 1, 8, 100000, true},
@@ -594,9 +588,7 @@ TEST_F(Registry, FilesBeyondTheLimitsOfTheRegistryAreKeptAsideAndAllReadsInTime)
         const QString file = hiveFilePath(HKEY_LOCAL_MACHINE);
         const QByteArray bytes = generatedFile(c);
         writeFile(file, bytes);
-        // Processor time, not the wall clock: a busy machine must not fail the
-        // test, and the quadratic reads it guards against cost processor time.
-        const std::clock_t start = std::clock();
+        const qint64 before = namesLookedAt();
 
         EXPECT_EQ(RegEnumKey(HKEY_LOCAL_MACHINE, 0, nullptr), c.valid ? ERROR_SUCCESS : ERROR_NO_MORE_ITEMS);
         ASSERT_EQ(RegSetValueEx(HKEY_LOCAL_MACHINE, "Later", REG_SZ, stringValue("written")), ERROR_SUCCESS);
@@ -613,7 +605,7 @@ TEST_F(Registry, FilesBeyondTheLimitsOfTheRegistryAreKeptAsideAndAllReadsInTime)
             EXPECT_EQ(readFile(file + ".corrupt"), bytes);
             EXPECT_EQ(subkeys(HKEY_LOCAL_MACHINE), QStringList());
         }
-        EXPECT_LT(double(std::clock() - start) * 1000 / CLOCKS_PER_SEC, BudgetMs);
+        EXPECT_LE(namesLookedAt() - before, 20 * (c.depth + c.values));
     }
 }
 

@@ -7,7 +7,6 @@
 #include "child_process.h"
 #include "support/test_environment.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -68,10 +67,9 @@ TEST_F(SettingsFiles, TheLockOfAKilledProcessIsFreeAtOnce)
     EXPECT_TRUE(someoneElseHolds(path));
     child->kill();
     child->waitForFinished();
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 waits = FileLock::waitsOnThisThread();
     EXPECT_TRUE(profile::WriteProfileString("Tervolo", "StartupForm", " 1"));
-    EXPECT_LT(timer.elapsed(), 5000); // a stale lock would hold it up for 10 s
+    EXPECT_EQ(FileLock::waitsOnThisThread(), waits) << "a stale lock would hold it up for 10 s";
     EXPECT_TRUE(QFile::exists(path + QStringLiteral(".lock")));
 }
 

@@ -6,6 +6,7 @@
 // sample is about mapping), so tests can check pixels whose colour is certain.
 #include <QByteArray>
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 #include <utility>
@@ -21,6 +22,10 @@ QByteArray emfClipping();
 QByteArray emfText();
 QByteArray emfBitmaps();
 QByteArray emfObjects();
+// One letter in red, of a font `height` logical units high (negative: its em
+// height), its baseline starting at `at`: text as large as a fuzzer makes it.
+// As a path, its outline is filled with a red brush.
+QByteArray emfLetter(const char *utf8, int height, QPoint at, bool asPath = false);
 
 QByteArray wmfShapes();
 QByteArray wmfMapping();

@@ -194,6 +194,26 @@ QByteArray emfText()
     return emf.finish();
 }
 
+QByteArray emfLetter(const char *utf8, int height, QPoint at, bool asPath)
+{
+    EmfBuilder emf;
+    emf.select(emfFont(emf, height));
+    emf.add(U_EMRSETTEXTCOLOR_set(rgb(255, 0, 0)));
+    emf.add(U_EMRSETBKMODE_set(U_TRANSPARENT));
+    emf.add(U_EMRSETTEXTALIGN_set(U_TA_BASELINE | U_TA_LEFT));
+    if (asPath) {
+        emf.select(U_NULL_PEN);
+        emf.select(emf.brush(rgb(255, 0, 0)));
+        emf.add(U_EMRBEGINPATH_set());
+    }
+    emfTextOut(emf, at.x(), at.y(), utf8, 0, 0);
+    if (asPath) {
+        emf.add(U_EMRENDPATH_set());
+        emf.add(U_EMRFILLPATH_set(NoBounds));
+    }
+    return emf.finish();
+}
+
 QByteArray emfBitmaps()
 {
     EmfBuilder emf;

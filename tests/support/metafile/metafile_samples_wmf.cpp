@@ -179,6 +179,7 @@ QList<std::pair<QString, QByteArray>> allSamples()
         {QStringLiteral("text.emf"), emfText()},
         {QStringLiteral("bitmaps.emf"), emfBitmaps()},
         {QStringLiteral("objects.emf"), emfObjects()},
+        {QStringLiteral("giant-letter-path.emf"), emfLetter("\u2588", -200000, {-60000, 100000}, true)},
         {QStringLiteral("shapes.wmf"), wmfShapes()},
         {QStringLiteral("mapping.wmf"), wmfMapping()},
         {QStringLiteral("text.wmf"), wmfText()},
