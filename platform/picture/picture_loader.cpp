@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
@@ -34,6 +36,37 @@ bool isShownFormat(const QByteArray &format)
 // No picture the loader accepts needs more bytes than its pixels take
 // uncompressed; a larger file is refused before it is read.
 constexpr qint64 MaxPictureFileBytes = MaxPicturePixels * 4 + 64LL * 1024 * 1024;
+
+// Which roads a decode may take. A thread beside the user interface takes
+// only the program's own decoders, which need nothing of Qt's application-
+// wide state (its image plugins, their library paths).
+struct Roads {
+    bool ownOnly = false;
+    const std::atomic_bool *cancel = nullptr;
+    // The most bytes of pixels a decode may make; 0 for no limit.
+    qint64 maxPixelBytes = 0;
+};
+
+// Whether a picture would be decoded into more bytes than `maxBytes`, told
+// from its header: the reduction the box allows, taken in the halves that
+// the JPEG decoder takes, never underestimates.
+bool decodesBeyond(QByteArrayView view, const PictureRequest &request, qint64 maxBytes)
+{
+    if (maxBytes <= 0)
+        return false;
+    const QSize declared = declaredPictureSize(QByteArray::fromRawData(view.data(), view.size()));
+    if (declared.isEmpty())
+        return false;
+    const int most = std::min(imaging::largestReduction(declared, QSize(request.maxWidth, request.maxHeight)), 8);
+    int reduction = 1;
+    while (reduction * 2 <= most)
+        reduction *= 2;
+    const qint64 width = (declared.width() + reduction - 1) / reduction;
+    const qint64 height = (declared.height() + reduction - 1) / reduction;
+    return width * height * 4 > maxBytes;
+}
+
+std::atomic_int decodeCount{0};
 
 // What tells a file's contents apart from what it held when a picture was
 // read from it, for decoding it again later.
@@ -137,34 +170,48 @@ void throwUnlessDecoded(imaging::DecodeStatus status)
 
 // `owned` holds the same bytes as `view` when the caller has them in an array
 // already; roads that keep the bytes get a copy otherwise. A picture decoded
-// reduced gets `redecode` for the pixels it lacks.
-Picture decodePicture(QByteArrayView view, const QByteArray *owned, const PictureRequest &request,
-                      const Picture::Redecode &redecode)
+// reduced gets `redecode` for the pixels it lacks. Nothing when the picture
+// needs a road that `roads` leaves out.
+std::optional<Picture> decodePicture(QByteArrayView view, const QByteArray *owned, const PictureRequest &request,
+                                     const Picture::Redecode &redecode, const Roads &roads)
 {
     if (view.isEmpty())
         throw RuntimeError(ErrInvalidPicture);
     const auto ownedBytes = [&] { return owned ? *owned : view.toByteArray(); };
     if (Metafile::looksLikeMetafile(QByteArray::fromRawData(view.data(), qMin<qsizetype>(view.size(), 256)))) {
+        if (roads.ownOnly)
+            return std::nullopt;
+        ++decodeCount;
         auto metafile = Metafile::parse(ownedBytes());
         if (!metafile)
             throw RuntimeError(ErrInvalidPicture);
         return Picture(std::move(metafile));
     }
+    if (roads.ownOnly && decodesBeyond(view, request, roads.maxPixelBytes))
+        return std::nullopt;
     imaging::DecodeRequest wanted;
     wanted.box = QSize(qMax(request.maxWidth, 0), qMax(request.maxHeight, 0));
     wanted.maxPixels = MaxPicturePixels;
+    wanted.cancel = roads.cancel;
     if (imaging::looksLikeJpeg(view)) {
+        ++decodeCount;
         imaging::Decoded jpeg = imaging::decodeJpeg(view, wanted);
         throwUnlessDecoded(jpeg.status);
         return Picture(std::move(jpeg.image), jpeg.naturalSize, redecode);
     }
     imaging::Decoded bmp = imaging::decodeBmp(view, wanted);
+    if (bmp.status != imaging::DecodeStatus::NotHandled)
+        ++decodeCount;
     if (bmp.status == imaging::DecodeStatus::Ok)
         return Picture(std::move(bmp.image), bmp.naturalSize, redecode);
     // Other bitmaps, and those whose rows run past the end of the file (shown
     // as far as they go, as they always were), take the general road.
     if (bmp.status == imaging::DecodeStatus::TooLarge || bmp.status == imaging::DecodeStatus::OutOfMemory)
         throwUnlessDecoded(bmp.status);
+    if (roads.ownOnly)
+        return std::nullopt;
+    if (bmp.status == imaging::DecodeStatus::NotHandled)
+        ++decodeCount;
     return Picture(decodeRaster(ownedBytes()));
 }
 
@@ -181,24 +228,25 @@ QImage pixelsOf(const std::function<Picture()> &load)
     }
 }
 
-Picture loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected);
+std::optional<Picture> loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected,
+                                const Roads &roads = {});
 
 // A file is read again only while it holds what it held: a picture the user
 // replaced meanwhile is not mixed into the one on show.
 Picture::Redecode fileRedecode(const QString &path, const FileIdentity &identity)
 {
     return [=](QSize box) {
-        return pixelsOf([&] { return loadFile(path, PictureRequest{box.width(), box.height()}, &identity); });
+        return pixelsOf([&] { return *loadFile(path, PictureRequest{box.width(), box.height()}, &identity); });
     };
 }
 
 // What was decoded from a file that another program cut meanwhile is partly
 // zeros: the file is told as changed, not shown half made up.
-Picture decodeGuarded(QByteArrayView bytes, const GuardedMapping &guard, const PictureRequest &request,
-                      const Picture::Redecode &redecode)
+std::optional<Picture> decodeGuarded(QByteArrayView bytes, const GuardedMapping &guard, const PictureRequest &request,
+                                     const Picture::Redecode &redecode, const Roads &roads)
 {
     try {
-        Picture picture = decodePicture(bytes, nullptr, request, redecode);
+        std::optional<Picture> picture = decodePicture(bytes, nullptr, request, redecode, roads);
         if (guard.cut())
             throw RuntimeError(ErrPathFileAccess);
         return picture;
@@ -209,7 +257,8 @@ Picture decodeGuarded(QByteArrayView bytes, const GuardedMapping &guard, const P
     }
 }
 
-Picture loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected)
+std::optional<Picture> loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected,
+                                const Roads &roads)
 {
     QFile file;
     const FileIdentity identity = openPictureFile(path, file);
@@ -222,11 +271,11 @@ Picture loadFile(const QString &path, const PictureRequest &request, const FileI
     if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
         const GuardedMapping guard(mapped, std::size_t(size));
         if (guard.guarding())
-            return decodeGuarded(QByteArrayView(mapped, size), guard, request, redecode);
+            return decodeGuarded(QByteArrayView(mapped, size), guard, request, redecode, roads);
         file.unmap(const_cast<uchar *>(mapped));
     }
     const QByteArray bytes = readWholeFile(file);
-    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode);
+    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode, roads);
 }
 
 } // namespace
@@ -249,7 +298,7 @@ try {
     const Picture::Redecode redecode = [bytes](QSize box) {
         return pixelsOf([&] { return LoadPictureFromBytes(bytes, PictureRequest{box.width(), box.height()}); });
     };
-    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode);
+    return *decodePicture(QByteArrayView(bytes), &bytes, request, redecode, {});
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }
@@ -258,9 +307,21 @@ Picture LoadPicture(const QString &path, const PictureRequest &request)
 try {
     if (path.isEmpty())
         return Picture();
-    return loadFile(path, request, nullptr);
+    return *loadFile(path, request, nullptr);
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }
+
+std::optional<Picture> LoadPictureOnOwnRoads(const QString &path, const PictureRequest &request,
+                                             const OwnRoadLimits &limits)
+try {
+    if (path.isEmpty())
+        return Picture();
+    return loadFile(path, request, nullptr, Roads{true, limits.cancel, limits.maxPixelBytes});
+} catch (const std::bad_alloc &) {
+    throw RuntimeError(ErrOutOfMemory);
+}
+
+int picturesDecoded() { return decodeCount.load(); }
 
 } // namespace tervolo

@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <optional>
+
 namespace tervolo {
 
 // The largest picture the loader decodes; a file that declares more pixels
@@ -41,5 +44,27 @@ Picture LoadPicture(const QString &path, const PictureRequest &request = {});
 // which reads pictures too, has them set before it starts.
 void limitPictureReaders();
 Picture LoadPictureFromBytes(const QByteArray &bytes, const PictureRequest &request = {});
+
+struct OwnRoadLimits {
+    // Raised, it abandons a JPEG under way (which then throws as an invalid
+    // picture).
+    const std::atomic_bool *cancel = nullptr;
+    // A picture whose header tells that it would decode into more bytes of
+    // pixels is left alone; 0 for no limit.
+    qint64 maxPixelBytes = 0;
+};
+
+// The loader for a thread beside the user interface: only the program's own
+// decoders (JPEG, the common uncompressed bitmaps), which touch nothing of
+// Qt's application-wide state. Nothing for a picture that needs another road
+// (an icon, a GIF, another bitmap, a metafile), nor for one beyond the
+// limits: the user-interface thread loads those. Throws as LoadPicture does.
+std::optional<Picture> LoadPictureOnOwnRoads(const QString &path, const PictureRequest &request,
+                                             const OwnRoadLimits &limits = {});
+
+// How many pictures the loader has decoded, on every thread (a file's every
+// load and every later decode for more pixels); tests count double decodes
+// with it.
+int picturesDecoded();
 
 } // namespace tervolo

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QTest>
 
 namespace tervolo {
 namespace {
@@ -114,6 +115,29 @@ TEST_F(FileCommandsOfTheWindow, AConfirmedDeleteLeavesThePictureButTakesTheFileC
     EXPECT_EQ(form.Caption(), shown);
     EXPECT_EQ(form.File1().ListCount(), 2);
     EXPECT_TRUE(form.Image2().isVisibleTo(&form));
+}
+
+// What was prepared beside the shown file goes when it is renamed or deleted.
+TEST_F(FileCommandsOfTheWindow, ARenameOrADeleteDropsWhatWasPreparedBesideTheFile)
+{
+    for (const MenuItem item : {MenuItem::Mrena, MenuItem::MEdel}) {
+        SCOPED_TRACE(item == MenuItem::Mrena ? "rename" : "delete");
+        Form1 &form = show({QStringLiteral("a.bmp"), QStringLiteral("photo.jpg"), QStringLiteral("z.bmp")},
+                           QStringLiteral("photo.jpg"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.neighboursPending(); }));
+        form.preparedPictures().waitUntilIdle();
+        ASSERT_EQ(form.preparedPictures().held(), 2);
+        if (item == MenuItem::Mrena)
+            prompts.expectInput(QStringLiteral("Give a new filename to photo.jpg"), QStringLiteral("Rename file"), {},
+                                QStringLiteral("beach"));
+        else
+            prompts.expectMessage(QStringLiteral("Are you sure you want to move 'photo.jpg' to the trash?"),
+                                  vbYesNo | vbQuestion, QStringLiteral("Confirm File Delete"), vbYes);
+        form.commands().run(item);
+        EXPECT_EQ(form.preparedPictures().held(), 0);
+        program.reset();
+        QFile::remove(picturePath(QStringLiteral("beach.jpg")));
+    }
 }
 
 TEST_F(FileCommandsOfTheWindow, CommandsOnAFileThatHasGoneReportItAndGoOff)

@@ -8,6 +8,7 @@
 #include "support/pictures.h"
 #include "support/test_environment.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -251,6 +252,51 @@ TEST(PictureLoader, AReadAheadHandsOverItsPictureOrItsError)
         ADD_FAILURE() << "a missing file is no picture";
     } catch (const RuntimeError &error) {
         EXPECT_EQ(error.number(), ErrFileNotFound);
+    }
+}
+
+// A thread beside the user interface reads only through the program's own
+// decoders: every other kind, and a picture too large to hold beside the one
+// on show, is left to the user-interface thread without a pixel decoded.
+TEST(PictureLoader, TheOwnRoadsLeaveOtherKindsAndLargePicturesAlone)
+{
+    QTemporaryDir dir;
+    QImage palette(40, 30, QImage::Format_Indexed8);
+    palette.setColorTable({qRgb(255, 0, 0)});
+    palette.fill(0);
+    QByteArray paletteBmp;
+    {
+        QBuffer buffer(&paletteBmp);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(palette.save(&buffer, "bmp"));
+    }
+    constexpr qint64 limit = 1024 * 1024; // a 512 x 512 picture's pixels
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        PictureRequest request;
+        bool own;
+    } cases[] = {
+        {"a.jpg", test::pictureBytes("jpg", {16, 8}, Qt::blue), {}, true},
+        {"a.bmp", test::pictureBytes("bmp", {40, 30}, Qt::red), {}, true},
+        {"palette.bmp", paletteBmp, {}, false},
+        {"a.gif", test::tinyGif(), {}, false},
+        {"a.ico", test::pictureBytes("ico", {32, 32}, Qt::green), {}, false},
+        {"shapes.wmf", test::wmfShapes(), {}, false},
+        {"large.jpg", test::pictureBytes("jpg", {1024, 1024}, Qt::blue), {}, false},
+        {"large-fitted.jpg", test::pictureBytes("jpg", {1024, 1024}, Qt::blue), {512, 512}, true},
+        {"large.bmp", test::pictureBytes("bmp", {1024, 1024}, Qt::blue), {}, false},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        test::writeFile(path, c.bytes);
+        const int decodes = picturesDecoded();
+        const std::optional<Picture> picture = LoadPictureOnOwnRoads(path, c.request, OwnRoadLimits{nullptr, limit});
+        EXPECT_EQ(picture.has_value(), c.own) << c.name;
+        EXPECT_EQ(picturesDecoded() - decodes, c.own ? 1 : 0) << c.name;
+        if (picture) {
+            EXPECT_EQ(picture->size(), LoadPicture(path).size()) << c.name;
+        }
     }
 }
 
