@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,9 +138,10 @@ void throwUnlessDecoded(imaging::DecodeStatus status)
 
 // `owned` holds the same bytes as `view` when the caller has them in an array
 // already; roads that keep the bytes get a copy otherwise. A picture decoded
-// reduced gets `redecode` for the pixels it lacks.
-Picture decodePicture(QByteArrayView view, const QByteArray *owned, const PictureRequest &request,
-                      const Picture::Redecode &redecode)
+// reduced gets `redecode` for the pixels it lacks. nullopt only for a picture
+// that needs an image plugin when `roads` leaves them out.
+std::optional<Picture> decodePicture(QByteArrayView view, const QByteArray *owned, const PictureRequest &request,
+                                     const Picture::Redecode &redecode, LoadRoads roads)
 {
     if (view.isEmpty())
         throw RuntimeError(ErrInvalidPicture);
@@ -165,6 +167,8 @@ Picture decodePicture(QByteArrayView view, const QByteArray *owned, const Pictur
     // as far as they go, as they always were), take the general road.
     if (bmp.status == imaging::DecodeStatus::TooLarge || bmp.status == imaging::DecodeStatus::OutOfMemory)
         throwUnlessDecoded(bmp.status);
+    if (roads == LoadRoads::OwnOnly)
+        return std::nullopt;
     return Picture(decodeRaster(ownedBytes()));
 }
 
@@ -181,24 +185,27 @@ QImage pixelsOf(const std::function<Picture()> &load)
     }
 }
 
-Picture loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected);
+std::optional<Picture> loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected,
+                                LoadRoads roads);
 
 // A file is read again only while it holds what it held: a picture the user
 // replaced meanwhile is not mixed into the one on show.
 Picture::Redecode fileRedecode(const QString &path, const FileIdentity &identity)
 {
     return [=](QSize box) {
-        return pixelsOf([&] { return loadFile(path, PictureRequest{box.width(), box.height()}, &identity); });
+        return pixelsOf([&] {
+            return *loadFile(path, PictureRequest{box.width(), box.height()}, &identity, LoadRoads::All);
+        });
     };
 }
 
 // What was decoded from a file that another program cut meanwhile is partly
 // zeros: the file is told as changed, not shown half made up.
-Picture decodeGuarded(QByteArrayView bytes, const GuardedMapping &guard, const PictureRequest &request,
-                      const Picture::Redecode &redecode)
+std::optional<Picture> decodeGuarded(QByteArrayView bytes, const GuardedMapping &guard, const PictureRequest &request,
+                                     const Picture::Redecode &redecode, LoadRoads roads)
 {
     try {
-        Picture picture = decodePicture(bytes, nullptr, request, redecode);
+        std::optional<Picture> picture = decodePicture(bytes, nullptr, request, redecode, roads);
         if (guard.cut())
             throw RuntimeError(ErrPathFileAccess);
         return picture;
@@ -209,7 +216,8 @@ Picture decodeGuarded(QByteArrayView bytes, const GuardedMapping &guard, const P
     }
 }
 
-Picture loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected)
+std::optional<Picture> loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected,
+                                LoadRoads roads)
 {
     QFile file;
     const FileIdentity identity = openPictureFile(path, file);
@@ -222,11 +230,11 @@ Picture loadFile(const QString &path, const PictureRequest &request, const FileI
     if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
         const GuardedMapping guard(mapped, std::size_t(size));
         if (guard.guarding())
-            return decodeGuarded(QByteArrayView(mapped, size), guard, request, redecode);
+            return decodeGuarded(QByteArrayView(mapped, size), guard, request, redecode, roads);
         file.unmap(const_cast<uchar *>(mapped));
     }
     const QByteArray bytes = readWholeFile(file);
-    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode);
+    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode, roads);
 }
 
 } // namespace
@@ -249,16 +257,21 @@ try {
     const Picture::Redecode redecode = [bytes](QSize box) {
         return pixelsOf([&] { return LoadPictureFromBytes(bytes, PictureRequest{box.width(), box.height()}); });
     };
-    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode);
+    return *decodePicture(QByteArrayView(bytes), &bytes, request, redecode, LoadRoads::All);
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }
 
 Picture LoadPicture(const QString &path, const PictureRequest &request)
+{
+    return *LoadPicture(path, request, LoadRoads::All);
+}
+
+std::optional<Picture> LoadPicture(const QString &path, const PictureRequest &request, LoadRoads roads)
 try {
     if (path.isEmpty())
         return Picture();
-    return loadFile(path, request, nullptr);
+    return loadFile(path, request, nullptr, roads);
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace tervolo {
 
 // The largest picture the loader decodes; a file that declares more pixels
@@ -35,6 +37,17 @@ struct PictureRequest {
 // among them: a JPEG that would take far more work than its size needs),
 // 7 too large. An empty path gives the empty picture.
 Picture LoadPicture(const QString &path, const PictureRequest &request = {});
+
+// The roads a load may take. Our own decoders (JPEG through libjpeg-turbo,
+// the common bitmaps, the metafile parser) touch nothing but the file and
+// the pixels; the other pictures go through Qt's image plugins, whose loader
+// and search paths belong to the application and are the user-interface
+// thread's alone.
+enum class LoadRoads { All, OwnOnly };
+// LoadPicture for a worker thread with LoadRoads::OwnOnly: nullopt for a
+// file that needs an image plugin, which the user-interface thread then
+// loads. Failures of the own roads throw as LoadPicture's do.
+std::optional<Picture> LoadPicture(const QString &path, const PictureRequest &request, LoadRoads roads);
 
 // Sets the limits that every picture reader of the program shares, once. The
 // loader sets them itself; a thread that loads beside the user interface,
