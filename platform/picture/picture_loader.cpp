@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,19 +34,7 @@ bool isShownFormat(const QByteArray &format)
     return shown.contains(format.toLower());
 }
 
-// No picture the loader accepts needs more bytes than its pixels take
-// uncompressed; a larger file is refused before it is read.
-constexpr qint64 MaxPictureFileBytes = MaxPicturePixels * 4 + 64LL * 1024 * 1024;
-
-// Which roads a decode may take. A thread beside the user interface takes
-// only the program's own decoders, which need nothing of Qt's application-
-// wide state (its image plugins, their library paths).
-struct Roads {
-    bool ownOnly = false;
-    const std::atomic_bool *cancel = nullptr;
-    // The most bytes of pixels a decode may make; 0 for no limit.
-    qint64 maxPixelBytes = 0;
-};
+std::atomic_int decodeCount{0};
 
 // Whether a picture would be decoded into more bytes than `maxBytes`, told
 // from its header: the reduction the box allows, taken in the halves that
@@ -66,7 +55,9 @@ bool decodesBeyond(QByteArrayView view, const PictureRequest &request, qint64 ma
     return width * height * 4 > maxBytes;
 }
 
-std::atomic_int decodeCount{0};
+// No picture the loader accepts needs more bytes than its pixels take
+// uncompressed; a larger file is refused before it is read.
+constexpr qint64 MaxPictureFileBytes = MaxPicturePixels * 4 + 64LL * 1024 * 1024;
 
 // What tells a file's contents apart from what it held when a picture was
 // read from it, for decoding it again later.
@@ -170,29 +161,28 @@ void throwUnlessDecoded(imaging::DecodeStatus status)
 
 // `owned` holds the same bytes as `view` when the caller has them in an array
 // already; roads that keep the bytes get a copy otherwise. A picture decoded
-// reduced gets `redecode` for the pixels it lacks. Nothing when the picture
-// needs a road that `roads` leaves out.
+// reduced gets `redecode` for the pixels it lacks. nullopt only for a picture
+// that needs an image plugin when `roads` leaves them out, or one beyond the
+// limits.
 std::optional<Picture> decodePicture(QByteArrayView view, const QByteArray *owned, const PictureRequest &request,
-                                     const Picture::Redecode &redecode, const Roads &roads)
+                                     const Picture::Redecode &redecode, LoadRoads roads, const LoadLimits &limits)
 {
     if (view.isEmpty())
         throw RuntimeError(ErrInvalidPicture);
     const auto ownedBytes = [&] { return owned ? *owned : view.toByteArray(); };
     if (Metafile::looksLikeMetafile(QByteArray::fromRawData(view.data(), qMin<qsizetype>(view.size(), 256)))) {
-        if (roads.ownOnly)
-            return std::nullopt;
         ++decodeCount;
         auto metafile = Metafile::parse(ownedBytes());
         if (!metafile)
             throw RuntimeError(ErrInvalidPicture);
         return Picture(std::move(metafile));
     }
-    if (roads.ownOnly && decodesBeyond(view, request, roads.maxPixelBytes))
+    if (decodesBeyond(view, request, limits.maxPixelBytes))
         return std::nullopt;
     imaging::DecodeRequest wanted;
     wanted.box = QSize(qMax(request.maxWidth, 0), qMax(request.maxHeight, 0));
     wanted.maxPixels = MaxPicturePixels;
-    wanted.cancel = roads.cancel;
+    wanted.cancel = limits.cancel;
     if (imaging::looksLikeJpeg(view)) {
         ++decodeCount;
         imaging::Decoded jpeg = imaging::decodeJpeg(view, wanted);
@@ -208,7 +198,7 @@ std::optional<Picture> decodePicture(QByteArrayView view, const QByteArray *owne
     // as far as they go, as they always were), take the general road.
     if (bmp.status == imaging::DecodeStatus::TooLarge || bmp.status == imaging::DecodeStatus::OutOfMemory)
         throwUnlessDecoded(bmp.status);
-    if (roads.ownOnly)
+    if (roads == LoadRoads::OwnOnly)
         return std::nullopt;
     if (bmp.status == imaging::DecodeStatus::NotHandled)
         ++decodeCount;
@@ -229,24 +219,26 @@ QImage pixelsOf(const std::function<Picture()> &load)
 }
 
 std::optional<Picture> loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected,
-                                const Roads &roads = {});
+                                LoadRoads roads, const LoadLimits &limits = {});
 
 // A file is read again only while it holds what it held: a picture the user
 // replaced meanwhile is not mixed into the one on show.
 Picture::Redecode fileRedecode(const QString &path, const FileIdentity &identity)
 {
     return [=](QSize box) {
-        return pixelsOf([&] { return *loadFile(path, PictureRequest{box.width(), box.height()}, &identity); });
+        return pixelsOf([&] {
+            return *loadFile(path, PictureRequest{box.width(), box.height()}, &identity, LoadRoads::All);
+        });
     };
 }
 
 // What was decoded from a file that another program cut meanwhile is partly
 // zeros: the file is told as changed, not shown half made up.
 std::optional<Picture> decodeGuarded(QByteArrayView bytes, const GuardedMapping &guard, const PictureRequest &request,
-                                     const Picture::Redecode &redecode, const Roads &roads)
+                                     const Picture::Redecode &redecode, LoadRoads roads, const LoadLimits &limits)
 {
     try {
-        std::optional<Picture> picture = decodePicture(bytes, nullptr, request, redecode, roads);
+        std::optional<Picture> picture = decodePicture(bytes, nullptr, request, redecode, roads, limits);
         if (guard.cut())
             throw RuntimeError(ErrPathFileAccess);
         return picture;
@@ -258,7 +250,7 @@ std::optional<Picture> decodeGuarded(QByteArrayView bytes, const GuardedMapping 
 }
 
 std::optional<Picture> loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected,
-                                const Roads &roads)
+                                LoadRoads roads, const LoadLimits &limits)
 {
     QFile file;
     const FileIdentity identity = openPictureFile(path, file);
@@ -271,11 +263,11 @@ std::optional<Picture> loadFile(const QString &path, const PictureRequest &reque
     if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
         const GuardedMapping guard(mapped, std::size_t(size));
         if (guard.guarding())
-            return decodeGuarded(QByteArrayView(mapped, size), guard, request, redecode, roads);
+            return decodeGuarded(QByteArrayView(mapped, size), guard, request, redecode, roads, limits);
         file.unmap(const_cast<uchar *>(mapped));
     }
     const QByteArray bytes = readWholeFile(file);
-    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode, roads);
+    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode, roads, limits);
 }
 
 } // namespace
@@ -298,26 +290,22 @@ try {
     const Picture::Redecode redecode = [bytes](QSize box) {
         return pixelsOf([&] { return LoadPictureFromBytes(bytes, PictureRequest{box.width(), box.height()}); });
     };
-    return *decodePicture(QByteArrayView(bytes), &bytes, request, redecode, {});
+    return *decodePicture(QByteArrayView(bytes), &bytes, request, redecode, LoadRoads::All, {});
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }
 
 Picture LoadPicture(const QString &path, const PictureRequest &request)
-try {
-    if (path.isEmpty())
-        return Picture();
-    return *loadFile(path, request, nullptr);
-} catch (const std::bad_alloc &) {
-    throw RuntimeError(ErrOutOfMemory);
+{
+    return *LoadPicture(path, request, LoadRoads::All);
 }
 
-std::optional<Picture> LoadPictureOnOwnRoads(const QString &path, const PictureRequest &request,
-                                             const OwnRoadLimits &limits)
+std::optional<Picture> LoadPicture(const QString &path, const PictureRequest &request, LoadRoads roads,
+                                   const LoadLimits &limits)
 try {
     if (path.isEmpty())
         return Picture();
-    return loadFile(path, request, nullptr, Roads{true, limits.cancel, limits.maxPixelBytes});
+    return loadFile(path, request, nullptr, roads, limits);
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }

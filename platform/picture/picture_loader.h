@@ -39,32 +39,36 @@ struct PictureRequest {
 // 7 too large. An empty path gives the empty picture.
 Picture LoadPicture(const QString &path, const PictureRequest &request = {});
 
-// Sets the limits that every picture reader of the program shares, once. The
-// loader sets them itself; a thread that loads beside the user interface,
-// which reads pictures too, has them set before it starts.
-void limitPictureReaders();
-Picture LoadPictureFromBytes(const QByteArray &bytes, const PictureRequest &request = {});
-
-struct OwnRoadLimits {
-    // Raised, it abandons a JPEG under way (which then throws as an invalid
-    // picture).
+// The roads a load may take. Our own decoders (JPEG through libjpeg-turbo,
+// the common bitmaps, the metafile parser) touch nothing but the file and
+// the pixels; the other pictures go through Qt's image plugins, whose loader
+// and search paths belong to the application and are the user-interface
+// thread's alone.
+enum class LoadRoads { All, OwnOnly };
+// What a load on a worker may spend. A raised `cancel` abandons a JPEG under
+// way (it then throws as an invalid picture); a picture whose header tells
+// that it would decode into more bytes of pixels than `maxPixelBytes` (0: no
+// limit) is left alone.
+struct LoadLimits {
     const std::atomic_bool *cancel = nullptr;
-    // A picture whose header tells that it would decode into more bytes of
-    // pixels is left alone; 0 for no limit.
     qint64 maxPixelBytes = 0;
 };
-
-// The loader for a thread beside the user interface: only the program's own
-// decoders (JPEG, the common uncompressed bitmaps), which touch nothing of
-// Qt's application-wide state. Nothing for a picture that needs another road
-// (an icon, a GIF, another bitmap, a metafile), nor for one beyond the
-// limits: the user-interface thread loads those. Throws as LoadPicture does.
-std::optional<Picture> LoadPictureOnOwnRoads(const QString &path, const PictureRequest &request,
-                                             const OwnRoadLimits &limits = {});
+// LoadPicture for a worker thread with LoadRoads::OwnOnly: nullopt for a
+// file that needs an image plugin, or one beyond the limits, which the
+// user-interface thread then loads. Failures of the own roads throw as
+// LoadPicture's do.
+std::optional<Picture> LoadPicture(const QString &path, const PictureRequest &request, LoadRoads roads,
+                                   const LoadLimits &limits = {});
 
 // How many pictures the loader has decoded, on every thread (a file's every
 // load and every later decode for more pixels); tests count double decodes
 // with it.
 int picturesDecoded();
+
+// Sets the limits that every picture reader of the program shares, once. The
+// loader sets them itself; a thread that loads beside the user interface,
+// which reads pictures too, has them set before it starts.
+void limitPictureReaders();
+Picture LoadPictureFromBytes(const QByteArray &bytes, const PictureRequest &request = {});
 
 } // namespace tervolo

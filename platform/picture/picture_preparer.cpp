@@ -14,7 +14,7 @@ bool wholePicture(const PictureRequest &request) { return request.maxWidth <= 0 
 std::optional<Picture> decodeOnOwnRoads(const QString &path, const PictureRequest &request,
                                         const std::atomic_bool &cancel)
 {
-    return LoadPictureOnOwnRoads(path, request, OwnRoadLimits{&cancel, PicturePreparer::MaxPictureBytes});
+    return LoadPicture(path, request, LoadRoads::OwnOnly, LoadLimits{&cancel, PicturePreparer::MaxPictureBytes});
 }
 
 } // namespace

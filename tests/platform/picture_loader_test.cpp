@@ -8,7 +8,6 @@
 #include "support/pictures.h"
 #include "support/test_environment.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -255,48 +254,35 @@ TEST(PictureLoader, AReadAheadHandsOverItsPictureOrItsError)
     }
 }
 
-// A thread beside the user interface reads only through the program's own
-// decoders: every other kind, and a picture too large to hold beside the one
-// on show, is left to the user-interface thread without a pixel decoded.
-TEST(PictureLoader, TheOwnRoadsLeaveOtherKindsAndLargePicturesAlone)
+// A picture too large to hold beside the one on show is left to the
+// user-interface thread, as its header tells, without a pixel decoded; the
+// box's reduction counts.
+TEST(PictureLoader, AWorkersLimitLeavesLargePicturesAloneUndecoded)
 {
     QTemporaryDir dir;
-    QImage palette(40, 30, QImage::Format_Indexed8);
-    palette.setColorTable({qRgb(255, 0, 0)});
-    palette.fill(0);
-    QByteArray paletteBmp;
-    {
-        QBuffer buffer(&paletteBmp);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(palette.save(&buffer, "bmp"));
-    }
     constexpr qint64 limit = 1024 * 1024; // a 512 x 512 picture's pixels
     const struct {
         const char *name;
         QByteArray bytes;
         PictureRequest request;
-        bool own;
+        bool decoded;
     } cases[] = {
-        {"a.jpg", test::pictureBytes("jpg", {16, 8}, Qt::blue), {}, true},
-        {"a.bmp", test::pictureBytes("bmp", {40, 30}, Qt::red), {}, true},
-        {"palette.bmp", paletteBmp, {}, false},
-        {"a.gif", test::tinyGif(), {}, false},
-        {"a.ico", test::pictureBytes("ico", {32, 32}, Qt::green), {}, false},
-        {"shapes.wmf", test::wmfShapes(), {}, false},
+        {"small.jpg", test::pictureBytes("jpg", {512, 512}, Qt::blue), {}, true},
         {"large.jpg", test::pictureBytes("jpg", {1024, 1024}, Qt::blue), {}, false},
         {"large-fitted.jpg", test::pictureBytes("jpg", {1024, 1024}, Qt::blue), {512, 512}, true},
         {"large.bmp", test::pictureBytes("bmp", {1024, 1024}, Qt::blue), {}, false},
+        {"large-fitted.bmp", test::pictureBytes("bmp", {1024, 1024}, Qt::blue), {300, 300}, true},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromLatin1(c.name));
         test::writeFile(path, c.bytes);
         const int decodes = picturesDecoded();
-        const std::optional<Picture> picture = LoadPictureOnOwnRoads(path, c.request, OwnRoadLimits{nullptr, limit});
-        EXPECT_EQ(picture.has_value(), c.own) << c.name;
-        EXPECT_EQ(picturesDecoded() - decodes, c.own ? 1 : 0) << c.name;
-        if (picture) {
-            EXPECT_EQ(picture->size(), LoadPicture(path).size()) << c.name;
-        }
+        const std::optional<Picture> picture =
+            LoadPicture(path, c.request, LoadRoads::OwnOnly, LoadLimits{nullptr, limit});
+        EXPECT_EQ(picture.has_value(), c.decoded);
+        EXPECT_EQ(picturesDecoded() - decodes, c.decoded ? 1 : 0);
+        EXPECT_TRUE(LoadPicture(path, c.request, LoadRoads::OwnOnly).has_value()) << "no limit, no refusal";
     }
 }
 

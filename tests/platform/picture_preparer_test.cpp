@@ -53,7 +53,7 @@ private:
                 std::this_thread::yield();
             m_sawCancel = cancel.load();
         }
-        return LoadPictureOnOwnRoads(path, request);
+        return LoadPicture(path, request, LoadRoads::OwnOnly);
     }
 
     mutable std::mutex m_mutex;
