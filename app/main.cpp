@@ -1,9 +1,11 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "core/resource_pictures.h"
+#include "platform/prompts/unattended_prompts.h"
 
 #include <QApplication>
 #include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -15,13 +17,20 @@ int main(int argc, char **argv)
             return *status;
     }
     const QStringList file = tervolo::fileArguments(given);
-    // Decoded while the application and the windows are built.
-    std::shared_ptr<tervolo::PictureReadAhead> picture = tervolo::readAheadPicture(file);
+    // Tests that start the real program set this: nobody answers its
+    // messages, and it ends once its start is over.
+    const bool endAfterStart = qEnvironmentVariableIsSet("TERVOLO_END_AFTER_START");
+    tervolo::UnattendedPrompts unattended;
+    if (endAfterStart)
+        tervolo::setPromptService(&unattended);
 
     // The arguments are the viewer's alone: a file named like one of Qt's own
     // options ("-reverse") is a file, not an option.
     int qtArgumentCount = 1;
     QApplication app(qtArgumentCount, argv);
+    // Decoded while the windows are built. Not before this point: the
+    // application's constructor sets up what every thread shares.
+    std::shared_ptr<tervolo::PictureReadAhead> picture = tervolo::readAheadPicture(file);
     QApplication::setApplicationName(QStringLiteral("tervolo"));
     QApplication::setOrganizationName(QStringLiteral("tervolo"));
     QApplication::setApplicationVersion(tervolo::programVersion());
@@ -32,5 +41,8 @@ int main(int argc, char **argv)
     program.shared().startPicture = std::move(picture);
     if (!program.Main())
         return 1;
+    // Queued behind the main window's first activation, which opens the file.
+    if (endAfterStart)
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     return QApplication::exec();
 }

@@ -1,9 +1,14 @@
 #include "bench/bench_pictures.h"
 
 #include <QRandomGenerator>
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace tervolo::bench {
 
@@ -46,6 +51,30 @@ QImage photoLike(int width, int height)
         }
     }
     return image;
+}
+
+void bareLibjpegDecode(const QByteArray &bytes, unsigned scaleDenominator)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    info.scale_num = 1;
+    info.scale_denom = scaleDenominator;
+    jpeg_start_decompress(&info);
+    const std::size_t stride = std::size_t(info.output_width) * 4;
+    auto *pixels = static_cast<unsigned char *>(std::malloc(stride * info.output_height));
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels + info.output_scanline * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    benchmark::DoNotOptimize(pixels[stride * info.output_height - 1]);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::free(pixels);
 }
 
 } // namespace tervolo::bench

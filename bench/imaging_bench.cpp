@@ -13,10 +13,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -56,36 +53,11 @@ QByteArray fileBytes(const QString &path)
     return file.readAll();
 }
 
-// libjpeg-turbo's own API, as a program that uses nothing else would: the
-// file's bytes in memory, every pixel into a freshly allocated buffer in the
-// display's byte order.
-void bareDecode(const QByteArray &bytes)
-{
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGRA;
-    jpeg_start_decompress(&info);
-    const std::size_t stride = std::size_t(info.output_width) * 4;
-    auto *pixels = static_cast<unsigned char *>(std::malloc(stride * info.output_height));
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels + info.output_scanline * stride;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    benchmark::DoNotOptimize(pixels[stride * info.output_height - 1]);
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::free(pixels);
-}
-
 void BM_BareLibjpegFull(benchmark::State &state, const QString Fixtures::*file)
 {
     const QByteArray bytes = fileBytes(fixtures().*file);
     for (auto _ : state)
-        bareDecode(bytes);
+        tervolo::bench::bareLibjpegDecode(bytes);
 }
 
 void BM_Loader(benchmark::State &state, const QString Fixtures::*file, tervolo::PictureRequest request)

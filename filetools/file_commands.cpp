@@ -104,6 +104,8 @@ void FileCommands::MEdel_Click()
     case DeleteOutcome::Trashed:
         // The picture, the caption and the list entry stay until the folder is
         // read again; only what needs the file goes off. The frame stays.
+        // What was prepared beside it is read afresh.
+        m_form.preparedPictures().drop();
         for (ToolbarButton button :
              {ToolbarButton::CopyTo, ToolbarButton::CopyToFloppy, ToolbarButton::Delete, ToolbarButton::Rename})
             m_form.commands().setEnabled(button, false);
@@ -129,6 +131,7 @@ void FileCommands::Mrena_Click()
 void FileCommands::showRenamed(const QString &newPath, const QString &newName)
 {
     FileListBox &list = m_form.File1();
+    m_form.preparedPictures().drop();
     {
         const QSignalBlocker noLoading(&list);
         list.Refresh();

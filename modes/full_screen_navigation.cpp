@@ -2,6 +2,7 @@
 
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/key_codes.h"
+#include "platform/picture/picture_preparer.h"
 
 #include <QDir>
 
@@ -22,6 +23,14 @@ QString FullScreenList::path() const
 {
     const QString name = fileName();
     return name.isEmpty() ? QString() : QDir(m_folder).filePath(name);
+}
+
+QStringList FullScreenList::neighbourPaths(bool wrap) const
+{
+    QStringList paths;
+    for (const int index : neighbourIndexes(m_index, count(), wrap))
+        paths.append(QDir(m_folder).filePath(m_names.value(index)));
+    return paths;
 }
 
 bool FullScreenList::next()

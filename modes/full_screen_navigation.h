@@ -21,6 +21,10 @@ public:
     QString fileName() const;
     QString path() const;
 
+    // The paths of the entries beside the selected one, the next first (the
+    // first entry after the last when the steps go round).
+    QStringList neighbourPaths(bool wrap) const;
+
     // By hand the list ends at either end: false, and nothing changes. The
     // slide show goes round from the last entry to the first; false only
     // for an empty list.

@@ -39,6 +39,7 @@ void Form6::Form_Load()
     m_back = m_form.surface().backColor();
     m_canvas.fill(m_back);
     m_shown = QImage();
+    m_shownSource.reset();
     m_effect.cancel();
     m_timer1->setEnabled(false);
     m_timer2->setEnabled(false);
@@ -83,6 +84,7 @@ void Form6::Form_Activate()
         repaint();
         m_form.slideShow().stop();
         m_slideOn = true;
+        prepareNeighbours();
         // A wipe or Box out under way resumes the show when it ends.
         if (!m_timer2->isEnabled() || !transitionHoldsSlideShow(m_effect.transition()))
             m_timer1->setEnabled(true);
@@ -131,6 +133,7 @@ void Form6::runKey(int keyCode, bool pressed, bool autoRepeat)
         // Even while a wipe runs: Pause is obeyed at once.
         m_slideOn = !m_slideOn;
         m_timer1->setEnabled(m_slideOn);
+        prepareNeighbours();
         break;
     case ViewKey::Close: close(); break;
     case ViewKey::Next:
@@ -161,17 +164,31 @@ void Form6::ShowCurrentImage()
     m_canvas.fill(m_back);
     update();
     m_shown = QImage();
+    std::optional<PreparedPicture> previous = std::exchange(m_shownSource, std::nullopt);
+    if (previous && !PicturePreparer::mayHold(previous->picture))
+        previous.reset();
     const QString path = m_list.path();
     // Files the loader cannot read (containers among them) leave the view
     // blank, without a word; stepping goes on.
     if (!path.isEmpty() && FileNames.FileExists(path)) {
         try {
-            m_shown = LoadPicture(path).toImage();
+            m_shownSource = m_form.preparedPictures().load(path, {});
+            m_shown = m_shownSource->picture.toImage();
         } catch (const RuntimeError &) {
             m_shown = QImage();
         }
     }
+    prepareNeighbours(std::move(previous));
     ShowWithAnimation();
+}
+
+// The view shows every picture whole, at its natural size.
+void Form6::prepareNeighbours(std::optional<PreparedPicture> previous)
+{
+    const QStringList neighbours = m_list.neighbourPaths(m_slideOn);
+    if (previous && !neighbours.contains(previous->path))
+        previous.reset();
+    m_form.preparedPictures().prepare(neighbours, {}, std::move(previous));
 }
 
 void Form6::ShowWithAnimation()
@@ -256,6 +273,9 @@ void Form6::Form_Unload()
     m_timer2->setEnabled(false);
     m_effect.cancel();
     m_shown = QImage();
+    m_shownSource.reset();
+    // Whole pictures are the view's alone; the main window prepares its own.
+    m_form.preparedPictures().drop();
     m_form.removeEventFilter(this);
     if (m_mainClosing)
         return;

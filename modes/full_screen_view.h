@@ -2,6 +2,7 @@
 
 #include "modes/full_screen_navigation.h"
 #include "modes/transition_effect.h"
+#include "platform/picture/picture_preparer.h"
 
 #include <QImage>
 #include <QWidget>
@@ -68,6 +69,9 @@ protected:
 private:
     void runKey(int keyCode, bool pressed, bool autoRepeat);
     void ShowCurrentImage();
+    // The pictures beside the one on show, decoded while it is looked at;
+    // `previous` (the one that was on show) serves when it is one of them.
+    void prepareNeighbours(std::optional<PreparedPicture> previous = std::nullopt);
     void ShowWithAnimation();
     void effectEnded();
     void drawAtRest();
@@ -82,6 +86,8 @@ private:
     // The picture on show at its natural size, kept to place it again when
     // the window's size changes.
     QImage m_shown;
+    // The same picture as it was read, to stand for a neighbour later.
+    std::optional<PreparedPicture> m_shownSource;
     QColor m_back = Qt::black;
     FormTimer *m_timer1 = nullptr;
     FormTimer *m_timer2 = nullptr;

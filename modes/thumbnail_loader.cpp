@@ -16,9 +16,26 @@ namespace {
 
 QSize devicePixels(const QSize &size, qreal ratio) { return (QSizeF(size) * ratio).toSize(); }
 
-// Enough workers to fill a page quickly; few enough that the pictures in
-// flight (a GIF or an icon is read whole) stay a modest amount of memory.
+// Enough workers to fill a page quickly; few enough that the pictures read
+// ahead of their turn stay a modest amount of memory.
 constexpr int MaxWorkers = 4;
+
+PictureRequest requestFor(const ThumbnailLook &look)
+{
+    const QSize box = devicePixels(look.outer, look.devicePixelRatio);
+    return PictureRequest{box.width(), box.height()};
+}
+
+QImage drawnOrBlank(const std::function<Picture()> &read, const ThumbnailLook &look)
+{
+    try {
+        return drawThumbnail(read(), look);
+    } catch (const std::exception &) {
+        // RuntimeError for every file the loader refuses, bad_alloc beside it:
+        // the page shows such a file blank, with its name, and says nothing.
+        return blankThumbnail(look);
+    }
+}
 
 } // namespace
 
@@ -47,14 +64,7 @@ QImage drawThumbnail(const Picture &picture, const ThumbnailLook &look)
 
 QImage makeThumbnail(const QString &path, const ThumbnailLook &look)
 {
-    try {
-        const QSize box = devicePixels(look.outer, look.devicePixelRatio);
-        return drawThumbnail(LoadPicture(path, PictureRequest{box.width(), box.height()}), look);
-    } catch (const std::exception &) {
-        // RuntimeError for every file the loader refuses, bad_alloc beside it:
-        // the page shows such a file blank, with its name, and says nothing.
-        return blankThumbnail(look);
-    }
+    return drawnOrBlank([&] { return LoadPicture(path, requestFor(look)); }, look);
 }
 
 FolderThumbnailLoader::FolderThumbnailLoader(Progress progress) : m_progress(std::move(progress))
@@ -78,8 +88,13 @@ void FolderThumbnailLoader::upcoming(const QList<Entry> &entries)
     for (const Entry &entry : entries) {
         if (m_running.count(entry))
             continue;
-        auto task = std::make_shared<std::packaged_task<QImage()>>(
-            [path = pathOf(entry.second), look = m_look] { return makeThumbnail(path, look); });
+        // The worker reads what our own decoders read; drawing (a drawing's
+        // text needs fonts) and the pictures of Qt's image plugins are left
+        // to this thread.
+        auto task = std::make_shared<std::packaged_task<std::optional<Picture>()>>(
+            [path = pathOf(entry.second), request = requestFor(m_look)] {
+                return LoadPicture(path, request, LoadRoads::OwnOnly);
+            });
         m_running.emplace(entry, task->get_future());
         m_pool.start([task] { (*task)(); });
     }
@@ -90,9 +105,14 @@ QImage FolderThumbnailLoader::thumbnail(int index, const QString &name)
     const auto found = m_running.find({index, name});
     if (found == m_running.end())
         return makeThumbnail(pathOf(name), m_look);
-    std::future<QImage> result = std::move(found->second);
+    std::future<std::optional<Picture>> result = std::move(found->second);
     m_running.erase(found);
-    return result.get();
+    return drawnOrBlank(
+        [&] {
+            std::optional<Picture> read = result.get();
+            return read ? *std::move(read) : LoadPicture(pathOf(name), requestFor(m_look));
+        },
+        m_look);
 }
 
 void FolderThumbnailLoader::progress(int value)

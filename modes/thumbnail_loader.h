@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/thumbnail_page_model.h"
+#include "platform/picture/picture.h"
 
 #include <QColor>
 #include <QImage>
@@ -11,10 +12,9 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 
 namespace tervolo {
-
-class Picture;
 
 // How the thumbnails of a page look, in the window's pixels: the box's outer
 // size (the scale is taken against it) and inner size (the thumbnail's own),
@@ -35,13 +35,13 @@ QImage drawThumbnail(const Picture &picture, const ThumbnailLook &look);
 QImage blankThumbnail(const ThumbnailLook &look);
 // The file read for the box alone (a JPEG scaled while it is decoded, a BMP
 // while it is converted) and drawn into it; a file that cannot be read gives
-// the blank look. Safe on any thread; never throws.
+// the blank look. Never throws.
 QImage makeThumbnail(const QString &path, const ThumbnailLook &look);
 
-// The thumbnails of the files of one folder, made on worker threads: every
+// The thumbnails of the files of one folder, read on worker threads: every
 // entry that the page announces starts at once, and thumbnail() waits for
-// its own, so the page still takes them one by one, in its order, and the
-// progress still counts 0 to 20 on the caller's thread.
+// its own and draws it, so the page still takes them one by one, in its
+// order, and the progress still counts 0 to 20 on the caller's thread.
 class FolderThumbnailLoader : public ThumbnailLoader {
 public:
     using Progress = std::function<void(int)>;
@@ -66,7 +66,7 @@ private:
     Progress m_progress;
     QString m_folder;
     ThumbnailLook m_look;
-    std::map<Entry, std::future<QImage>> m_running;
+    std::map<Entry, std::future<std::optional<Picture>>> m_running;
     QThreadPool m_pool;
 };
 

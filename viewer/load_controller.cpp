@@ -52,6 +52,20 @@ LoadController::LoadController(Parts parts, ViewerDocument &document, SharedStat
     : QObject(parent), m_parts(parts), m_document(document), m_shared(shared), m_panels(panels), m_view(view),
       m_commands(commands), m_gif(gif)
 {
+    // Only a picture read from its file as it is can stand for a neighbour.
+    connect(&m_document, &ViewerDocument::pictureChanged, this, [this] { m_shownSource.reset(); });
+    connect(&m_document, &ViewerDocument::folderChanged, this, [this] { m_neighbours.drop(); });
+    // A new zoom draws the neighbours at another size.
+    connect(&m_document, &ViewerDocument::zoomLevelChanged, this, [this] {
+        if (!m_loading)
+            prepareNeighboursLater();
+    });
+    m_neighboursTimer.setSingleShot(true);
+    m_neighboursTimer.setInterval(0);
+    connect(&m_neighboursTimer, &QTimer::timeout, this, [this] {
+        if (m_document.ZoomLevel() != NothingShownLevel)
+            prepareNeighbours(m_view.requestFor(m_document.ZoomLevel()), std::exchange(m_previousShown, std::nullopt));
+    });
 }
 
 bool LoadController::clickLoads() const
@@ -115,16 +129,79 @@ void LoadController::readPicture(const QString &path, const PictureRequest &requ
     if (!ahead && !again)
         decoded = decodeIfContainer(path);
     BeginLoadTiming();
-    // The picture on show goes first, so that two are never held at once.
+    // The picture on show goes first, so that two are never held at once;
+    // only a neighbour of the new one stays, prepared. The neighbours follow
+    // once the new picture is shown, or its failure told: the user steps on.
+    m_previousShown = shownAsNeighbour();
+    prepareNeighboursLater();
     m_document.setPicture(Picture());
     if (ahead)
         m_document.setPicture(ahead->take());
     else if (again)
         m_document.setPicture(*std::move(again));
+    else if (decoded)
+        m_document.setPicture(LoadPictureFromBytes(*decoded, request));
     else
-        m_document.setPicture(readFrom(path, decoded, request));
+        readFromFile(path, request);
     startAnimation(path, decoded);
     EndLoadTiming();
+}
+
+// The picture prepared while the one before was on show, when there is one.
+void LoadController::readFromFile(const QString &path, const PictureRequest &request)
+{
+    dropIfListReadAgain();
+    PreparedPicture shown = m_neighbours.load(path, request);
+    m_document.setPicture(shown.picture);
+    shown.picture = Picture();
+    m_shownSource = std::move(shown);
+}
+
+std::optional<PreparedPicture> LoadController::shownAsNeighbour() const
+{
+    if (!m_shownSource || !neighbourPaths().contains(m_shownSource->path)
+        || !PicturePreparer::mayHold(m_document.picture()))
+        return std::nullopt;
+    PreparedPicture shown = *m_shownSource;
+    shown.picture = m_document.picture();
+    // Drawn larger meanwhile, it has every pixel now.
+    if (!shown.picture.isReduced())
+        shown.request = {};
+    return shown;
+}
+
+QStringList LoadController::neighbourPaths() const
+{
+    const FileListBox &list = m_parts.list;
+    QStringList paths;
+    for (const int index : neighbourIndexes(list.ListIndex(), list.ListCount(), m_neighboursWrap))
+        paths.append(m_document.CurrentFolder() + list.List(index));
+    return paths;
+}
+
+// Containers are not prepared: their password may have to be asked.
+void LoadController::prepareNeighbours(const PictureRequest &request, std::optional<PreparedPicture> known)
+{
+    dropIfListReadAgain();
+    m_neighbours.prepare(m_document.KyvMode() ? QStringList() : neighbourPaths(), request, std::move(known));
+}
+
+// A folder read again (a refresh, a rename, another folder) may hold other
+// files under the names prepared.
+void LoadController::dropIfListReadAgain()
+{
+    if (m_parts.list.readCount() == m_listReadPrepared)
+        return;
+    m_neighbours.drop();
+    m_listReadPrepared = m_parts.list.readCount();
+}
+
+void LoadController::prepareNeighboursLater() { m_neighboursTimer.start(); }
+
+void LoadController::setNeighboursWrap(bool wrap)
+{
+    m_neighboursWrap = wrap;
+    prepareNeighboursLater();
 }
 
 std::optional<QByteArray> LoadController::decodeIfContainer(const QString &path)

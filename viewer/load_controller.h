@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/picture/picture_loader.h"
+#include "platform/picture/picture_preparer.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -69,6 +71,17 @@ public:
     qint16 SuppressListClick() const { return m_suppressListClick; }
     void setSuppressListClick(qint16 value) { m_suppressListClick = value; }
     bool loading() const { return m_loading; }
+    // The pictures beside the one on show, decoded while it is looked at, so
+    // that a step to them needs no wait; other windows that step through the
+    // folder (the full-screen view) prepare theirs here too.
+    PicturePreparer &neighbours() { return m_neighbours; }
+    // True while the steps go round from the last file to the first (the
+    // slide show): the first file is then the last one's neighbour.
+    void setNeighboursWrap(bool wrap);
+    // True from a load until the events after it (its paint among them) have
+    // run: only then do the neighbours begin, so that their decodes do not
+    // compete with the picture's way to the screen.
+    bool neighboursPending() const { return m_neighboursTimer.isActive(); }
     // How many picture loads have started; tests count double loads with it.
     int loadCount() const { return m_loadCount; }
 
@@ -80,6 +93,14 @@ private:
     void reloadRoad();
     void commandLineFileFailed(const RuntimeError &error, const QString &path, const QString &name);
     void readPicture(const QString &path, const PictureRequest &request);
+    void readFromFile(const QString &path, const PictureRequest &request);
+    // The picture on show, when it is a neighbour of the selection that is
+    // being loaded: it stays, prepared, as the load replaces it.
+    std::optional<PreparedPicture> shownAsNeighbour() const;
+    QStringList neighbourPaths() const;
+    void prepareNeighbours(const PictureRequest &request, std::optional<PreparedPicture> known = std::nullopt);
+    void prepareNeighboursLater();
+    void dropIfListReadAgain();
     // A container's picture when the list shows containers; nothing for a
     // file read as it is.
     std::optional<QByteArray> decodeIfContainer(const QString &path);
@@ -118,6 +139,15 @@ private:
     bool m_loading = false;
     bool m_listLoadPending = false;
     int m_loadCount = 0;
+    PicturePreparer m_neighbours;
+    // Where the picture on show came from, when it came from a file as it is.
+    std::optional<PreparedPicture> m_shownSource;
+    // The list's reading that the prepared pictures belong to.
+    int m_listReadPrepared = -1;
+    bool m_neighboursWrap = false;
+    QTimer m_neighboursTimer;
+    // The picture that was on show, kept for the neighbours to come.
+    std::optional<PreparedPicture> m_previousShown;
 };
 
 } // namespace tervolo

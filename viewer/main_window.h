@@ -149,6 +149,9 @@ public:
     SlideShow &slideShow() const { return *m_slideShow; }
     const Picture &Picture2() const;
     bool loadInProgress() const { return m_loader->loading(); }
+    // The pictures prepared beside the one on show (see LoadController).
+    PicturePreparer &preparedPictures() const { return m_loader->neighbours(); }
+    bool neighboursPending() const { return m_loader->neighboursPending(); }
     // How many picture loads have started; tests count double loads with it.
     int loadCount() const { return m_loader->loadCount(); }
 

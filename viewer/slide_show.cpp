@@ -88,6 +88,7 @@ void SlideShow::setRunning(bool on)
 {
     m_parts.timer.setEnabled(on);
     m_loader.setSuppressListClick(on ? 1 : 0);
+    m_loader.setNeighboursWrap(on);
     m_state.showSlideShowRunning(on);
 }
 

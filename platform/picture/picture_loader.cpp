@@ -14,9 +14,12 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +32,27 @@ bool isShownFormat(const QByteArray &format)
 {
     static const QByteArrayList shown = {"bmp", "dib", "ico", "cur", "gif"};
     return shown.contains(format.toLower());
+}
+
+std::atomic_int decodeCount{0};
+
+// Whether a picture would be decoded into more bytes than `maxBytes`, told
+// from its header: the reduction the box allows, taken in the halves that
+// the JPEG decoder takes, never underestimates.
+bool decodesBeyond(QByteArrayView view, const PictureRequest &request, qint64 maxBytes)
+{
+    if (maxBytes <= 0)
+        return false;
+    const QSize declared = declaredPictureSize(QByteArray::fromRawData(view.data(), view.size()));
+    if (declared.isEmpty())
+        return false;
+    const int most = std::min(imaging::largestReduction(declared, QSize(request.maxWidth, request.maxHeight)), 8);
+    int reduction = 1;
+    while (reduction * 2 <= most)
+        reduction *= 2;
+    const qint64 width = (declared.width() + reduction - 1) / reduction;
+    const qint64 height = (declared.height() + reduction - 1) / reduction;
+    return width * height * 4 > maxBytes;
 }
 
 // No picture the loader accepts needs more bytes than its pixels take
@@ -137,34 +161,47 @@ void throwUnlessDecoded(imaging::DecodeStatus status)
 
 // `owned` holds the same bytes as `view` when the caller has them in an array
 // already; roads that keep the bytes get a copy otherwise. A picture decoded
-// reduced gets `redecode` for the pixels it lacks.
-Picture decodePicture(QByteArrayView view, const QByteArray *owned, const PictureRequest &request,
-                      const Picture::Redecode &redecode)
+// reduced gets `redecode` for the pixels it lacks. nullopt only for a picture
+// that needs an image plugin when `roads` leaves them out, or one beyond the
+// limits.
+std::optional<Picture> decodePicture(QByteArrayView view, const QByteArray *owned, const PictureRequest &request,
+                                     const Picture::Redecode &redecode, LoadRoads roads, const LoadLimits &limits)
 {
     if (view.isEmpty())
         throw RuntimeError(ErrInvalidPicture);
     const auto ownedBytes = [&] { return owned ? *owned : view.toByteArray(); };
     if (Metafile::looksLikeMetafile(QByteArray::fromRawData(view.data(), qMin<qsizetype>(view.size(), 256)))) {
+        ++decodeCount;
         auto metafile = Metafile::parse(ownedBytes());
         if (!metafile)
             throw RuntimeError(ErrInvalidPicture);
         return Picture(std::move(metafile));
     }
+    if (decodesBeyond(view, request, limits.maxPixelBytes))
+        return std::nullopt;
     imaging::DecodeRequest wanted;
     wanted.box = QSize(qMax(request.maxWidth, 0), qMax(request.maxHeight, 0));
     wanted.maxPixels = MaxPicturePixels;
+    wanted.cancel = limits.cancel;
     if (imaging::looksLikeJpeg(view)) {
+        ++decodeCount;
         imaging::Decoded jpeg = imaging::decodeJpeg(view, wanted);
         throwUnlessDecoded(jpeg.status);
         return Picture(std::move(jpeg.image), jpeg.naturalSize, redecode);
     }
     imaging::Decoded bmp = imaging::decodeBmp(view, wanted);
+    if (bmp.status != imaging::DecodeStatus::NotHandled)
+        ++decodeCount;
     if (bmp.status == imaging::DecodeStatus::Ok)
         return Picture(std::move(bmp.image), bmp.naturalSize, redecode);
     // Other bitmaps, and those whose rows run past the end of the file (shown
     // as far as they go, as they always were), take the general road.
     if (bmp.status == imaging::DecodeStatus::TooLarge || bmp.status == imaging::DecodeStatus::OutOfMemory)
         throwUnlessDecoded(bmp.status);
+    if (roads == LoadRoads::OwnOnly)
+        return std::nullopt;
+    if (bmp.status == imaging::DecodeStatus::NotHandled)
+        ++decodeCount;
     return Picture(decodeRaster(ownedBytes()));
 }
 
@@ -181,24 +218,27 @@ QImage pixelsOf(const std::function<Picture()> &load)
     }
 }
 
-Picture loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected);
+std::optional<Picture> loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected,
+                                LoadRoads roads, const LoadLimits &limits = {});
 
 // A file is read again only while it holds what it held: a picture the user
 // replaced meanwhile is not mixed into the one on show.
 Picture::Redecode fileRedecode(const QString &path, const FileIdentity &identity)
 {
     return [=](QSize box) {
-        return pixelsOf([&] { return loadFile(path, PictureRequest{box.width(), box.height()}, &identity); });
+        return pixelsOf([&] {
+            return *loadFile(path, PictureRequest{box.width(), box.height()}, &identity, LoadRoads::All);
+        });
     };
 }
 
 // What was decoded from a file that another program cut meanwhile is partly
 // zeros: the file is told as changed, not shown half made up.
-Picture decodeGuarded(QByteArrayView bytes, const GuardedMapping &guard, const PictureRequest &request,
-                      const Picture::Redecode &redecode)
+std::optional<Picture> decodeGuarded(QByteArrayView bytes, const GuardedMapping &guard, const PictureRequest &request,
+                                     const Picture::Redecode &redecode, LoadRoads roads, const LoadLimits &limits)
 {
     try {
-        Picture picture = decodePicture(bytes, nullptr, request, redecode);
+        std::optional<Picture> picture = decodePicture(bytes, nullptr, request, redecode, roads, limits);
         if (guard.cut())
             throw RuntimeError(ErrPathFileAccess);
         return picture;
@@ -209,7 +249,8 @@ Picture decodeGuarded(QByteArrayView bytes, const GuardedMapping &guard, const P
     }
 }
 
-Picture loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected)
+std::optional<Picture> loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected,
+                                LoadRoads roads, const LoadLimits &limits)
 {
     QFile file;
     const FileIdentity identity = openPictureFile(path, file);
@@ -222,11 +263,11 @@ Picture loadFile(const QString &path, const PictureRequest &request, const FileI
     if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
         const GuardedMapping guard(mapped, std::size_t(size));
         if (guard.guarding())
-            return decodeGuarded(QByteArrayView(mapped, size), guard, request, redecode);
+            return decodeGuarded(QByteArrayView(mapped, size), guard, request, redecode, roads, limits);
         file.unmap(const_cast<uchar *>(mapped));
     }
     const QByteArray bytes = readWholeFile(file);
-    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode);
+    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode, roads, limits);
 }
 
 } // namespace
@@ -249,18 +290,26 @@ try {
     const Picture::Redecode redecode = [bytes](QSize box) {
         return pixelsOf([&] { return LoadPictureFromBytes(bytes, PictureRequest{box.width(), box.height()}); });
     };
-    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode);
+    return *decodePicture(QByteArrayView(bytes), &bytes, request, redecode, LoadRoads::All, {});
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }
 
 Picture LoadPicture(const QString &path, const PictureRequest &request)
+{
+    return *LoadPicture(path, request, LoadRoads::All);
+}
+
+std::optional<Picture> LoadPicture(const QString &path, const PictureRequest &request, LoadRoads roads,
+                                   const LoadLimits &limits)
 try {
     if (path.isEmpty())
         return Picture();
-    return loadFile(path, request, nullptr);
+    return loadFile(path, request, nullptr, roads, limits);
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }
+
+int picturesDecoded() { return decodeCount.load(); }
 
 } // namespace tervolo

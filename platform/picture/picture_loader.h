@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <optional>
+
 namespace tervolo {
 
 // The largest picture the loader decodes; a file that declares more pixels
@@ -35,6 +38,32 @@ struct PictureRequest {
 // among them: a JPEG that would take far more work than its size needs),
 // 7 too large. An empty path gives the empty picture.
 Picture LoadPicture(const QString &path, const PictureRequest &request = {});
+
+// The roads a load may take. Our own decoders (JPEG through libjpeg-turbo,
+// the common bitmaps, the metafile parser) touch nothing but the file and
+// the pixels; the other pictures go through Qt's image plugins, whose loader
+// and search paths belong to the application and are the user-interface
+// thread's alone.
+enum class LoadRoads { All, OwnOnly };
+// What a load on a worker may spend. A raised `cancel` abandons a JPEG under
+// way (it then throws as an invalid picture); a picture whose header tells
+// that it would decode into more bytes of pixels than `maxPixelBytes` (0: no
+// limit) is left alone.
+struct LoadLimits {
+    const std::atomic_bool *cancel = nullptr;
+    qint64 maxPixelBytes = 0;
+};
+// LoadPicture for a worker thread with LoadRoads::OwnOnly: nullopt for a
+// file that needs an image plugin, or one beyond the limits, which the
+// user-interface thread then loads. Failures of the own roads throw as
+// LoadPicture's do.
+std::optional<Picture> LoadPicture(const QString &path, const PictureRequest &request, LoadRoads roads,
+                                   const LoadLimits &limits = {});
+
+// How many pictures the loader has decoded, on every thread (a file's every
+// load and every later decode for more pixels); tests count double decodes
+// with it.
+int picturesDecoded();
 
 // Sets the limits that every picture reader of the program shares, once. The
 // loader sets them itself; a thread that loads beside the user interface,

@@ -5,14 +5,16 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <thread>
 
 namespace tervolo {
 
 // A picture read and decoded on a thread of its own while the program builds
-// its windows. The thread touches nothing but the file and the picture; the
-// picture, or the error its load raised, is handed over to the thread that
-// takes it.
+// its windows. Started once the application exists; the thread takes only
+// the loader's own roads and touches nothing but the file and the picture. A
+// picture that needs an image plugin is read by the thread that takes it.
+// The picture, or the error its load raised, is handed over to that thread.
 class PictureReadAhead {
 public:
     PictureReadAhead(const QString &path, const PictureRequest &request);
@@ -23,13 +25,14 @@ public:
 
     // The file, as an absolute path.
     const QString &path() const { return m_path; }
-    // Waits until the picture is decoded and hands it over, once; throws the
-    // RuntimeError of a load that failed.
+    // Waits until the picture is decoded and hands it over, once (then the
+    // empty picture); throws the RuntimeError of a load that failed.
     Picture take();
 
 private:
     QString m_path;
-    Picture m_picture;
+    PictureRequest m_request;
+    std::optional<Picture> m_picture;
     std::exception_ptr m_error;
     std::thread m_thread;
 };

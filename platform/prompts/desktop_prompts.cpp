@@ -57,6 +57,16 @@ int defaultButtonIndex(int style)
     return (style & vbDefaultButton2) ? 1 : 0;
 }
 
+} // namespace
+
+int defaultAnswer(int style)
+{
+    const QList<int> answers = buttonsOf(style).answers;
+    return answers.value(defaultButtonIndex(style), answers.first());
+}
+
+namespace {
+
 // Programs here carry no extension: the folders and the files that may be
 // executed are what "*.exe" asked for.
 class ProgramFilesOnly : public QSortFilterProxyModel {

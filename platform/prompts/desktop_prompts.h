@@ -18,6 +18,8 @@ public:
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
 };
 
+// The answer of a message box's default button (Enter).
+int defaultAnswer(int style);
 // Turns "Bitmap(*.bmp)|*.bmp|All|*.*" into Qt's name filters.
 QStringList qtNameFilters(const QString &runtimeFilter);
 // "Program(*.exe)|*.exe": the old platform's programs, which here are the

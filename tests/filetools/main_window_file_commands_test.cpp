@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QTest>
 
 #include <map>
 
@@ -157,6 +158,29 @@ TEST_F(FileCommandsOfTheWindow, ADeleteSwitchesOffTheFileCommandsOnly)
                           QStringLiteral("Error on setting"));
     commands.run(MenuItem::Cen);
     EXPECT_EQ(prompts.pending(), 0U);
+}
+
+// What was prepared beside the shown file goes when it is renamed or deleted.
+TEST_F(FileCommandsOfTheWindow, ARenameOrADeleteDropsWhatWasPreparedBesideTheFile)
+{
+    for (const MenuItem item : {MenuItem::Mrena, MenuItem::MEdel}) {
+        SCOPED_TRACE(item == MenuItem::Mrena ? "rename" : "delete");
+        Form1 &form = show({QStringLiteral("a.bmp"), QStringLiteral("photo.jpg"), QStringLiteral("z.bmp")},
+                           QStringLiteral("photo.jpg"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.neighboursPending(); }));
+        form.preparedPictures().waitUntilIdle();
+        ASSERT_EQ(form.preparedPictures().held(), 2);
+        if (item == MenuItem::Mrena)
+            prompts.expectInput(QStringLiteral("Give a new filename to photo.jpg"), QStringLiteral("Rename file"), {},
+                                QStringLiteral("beach"));
+        else
+            prompts.expectMessage(QStringLiteral("Are you sure you want to move 'photo.jpg' to the trash?"),
+                                  vbYesNo | vbQuestion, QStringLiteral("Confirm File Delete"), vbYes);
+        form.commands().run(item);
+        EXPECT_EQ(form.preparedPictures().held(), 0);
+        program.reset();
+        QFile::remove(picturePath(QStringLiteral("beach.jpg")));
+    }
 }
 
 TEST_F(FileCommandsOfTheWindow, CommandsOnAFileThatHasGoneReportItAndGoOff)

@@ -3,6 +3,8 @@
 #include "core/shared_state.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/form_timer.h"
+#include "platform/picture/picture_loader.h"
+#include "platform/picture/picture_preparer.h"
 #include "viewer/command_set.h"
 #include "viewer/document.h"
 #include "viewer/drawing_surface.h"
@@ -157,6 +159,28 @@ TEST_F(FullScreenView, AHeldSpaceStepsOnce)
     QTest::keyRelease(&view, Qt::Key_Space);
     EXPECT_EQ(view.list().index(), 1);
     EXPECT_EQ(shownEntry(view), 1);
+}
+
+// The view's steps take the pictures prepared while the one before was on
+// show: going on and back decodes only the picture after the next.
+TEST_F(FullScreenView, StepsTakeThePicturesPreparedBesideTheOneOnShow)
+{
+    Form1 &form = onFolder(4, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.neighboursPending(); }));
+    Form6 &view = open(form);
+    form.preparedPictures().waitUntilIdle();
+    const int decodes = picturesDecoded();
+    QTest::keyClick(&view, Qt::Key_Space);
+    EXPECT_EQ(shownEntry(view), 1);
+    form.preparedPictures().waitUntilIdle();
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_EQ(shownEntry(view), 0);
+    form.preparedPictures().waitUntilIdle();
+    EXPECT_EQ(picturesDecoded() - decodes, 1);
+    view.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.neighboursPending(); }));
+    form.preparedPictures().waitUntilIdle();
+    EXPECT_EQ(form.preparedPictures().held(), 1) << "the main window's own, prepared again";
 }
 
 TEST_F(FullScreenView, F2OrAClickClosesAndTheMainWindowShowsTheLastPictureAtItsZoom)

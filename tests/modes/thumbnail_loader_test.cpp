@@ -64,6 +64,22 @@ TEST(Thumbnail, EachKindIsShrunkIntoTheBoxAndTheUnreadableAreBlank)
          Qt::blue,
          {40, 3},
          Qt::white},
+        // The kinds that Qt's image plugins read: never on a worker.
+        {"icon.ico",
+         [](const QString &p) {
+             test::writePicture(p, {32, 32}, Qt::red);
+         },
+         Qt::red,
+         {5, 26},
+         Look.background},
+        {"palette.bmp",
+         [](const QString &p) {
+             test::writeFile(p, test::paletteBmp({200, 50}, Qt::blue));
+         },
+         Qt::blue,
+         {38, 5},
+         Look.background},
+        {"one.gif", [](const QString &p) { test::writeFile(p, test::tinyGif()); }, Qt::red, {38, 26}, Qt::red},
         {"text.jpg",
          [](const QString &p) {
              test::writeFile(p, test::readFile(test::dataPath(QStringLiteral("broken/text-named.jpg"))));
@@ -74,6 +90,8 @@ TEST(Thumbnail, EachKindIsShrunkIntoTheBoxAndTheUnreadableAreBlank)
         {"empty.bmp", [](const QString &p) { test::writeFile(p, {}); }, Look.blank, {0, 0}, Look.blank},
         {"missing.bmp", [](const QString &) {}, Look.blank, {0, 0}, Look.blank},
     };
+    FolderThumbnailLoader loader;
+    loader.setSource(dir.path(), Look);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.write(at(c.name));
@@ -81,6 +99,9 @@ TEST(Thumbnail, EachKindIsShrunkIntoTheBoxAndTheUnreadableAreBlank)
         ASSERT_EQ(thumb.size(), Look.inner);
         EXPECT_TRUE(near(thumb.pixelColor(38, 26), c.centre)) << thumb.pixelColor(38, 26).name().toStdString();
         EXPECT_TRUE(near(thumb.pixelColor(c.outside), c.around)) << thumb.pixelColor(c.outside).name().toStdString();
+        // Read ahead on a worker (or left by it), the same thumbnail.
+        loader.upcoming({{0, QLatin1String(c.name)}});
+        EXPECT_EQ(loader.thumbnail(0, QLatin1String(c.name)), thumb);
     }
 }
 

@@ -254,6 +254,38 @@ TEST(PictureLoader, AReadAheadHandsOverItsPictureOrItsError)
     }
 }
 
+// A picture too large to hold beside the one on show is left to the
+// user-interface thread, as its header tells, without a pixel decoded; the
+// box's reduction counts.
+TEST(PictureLoader, AWorkersLimitLeavesLargePicturesAloneUndecoded)
+{
+    QTemporaryDir dir;
+    constexpr qint64 limit = 1024 * 1024; // a 512 x 512 picture's pixels
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        PictureRequest request;
+        bool decoded;
+    } cases[] = {
+        {"small.jpg", test::pictureBytes("jpg", {512, 512}, Qt::blue), {}, true},
+        {"large.jpg", test::pictureBytes("jpg", {1024, 1024}, Qt::blue), {}, false},
+        {"large-fitted.jpg", test::pictureBytes("jpg", {1024, 1024}, Qt::blue), {512, 512}, true},
+        {"large.bmp", test::pictureBytes("bmp", {1024, 1024}, Qt::blue), {}, false},
+        {"large-fitted.bmp", test::pictureBytes("bmp", {1024, 1024}, Qt::blue), {300, 300}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        test::writeFile(path, c.bytes);
+        const int decodes = picturesDecoded();
+        const std::optional<Picture> picture =
+            LoadPicture(path, c.request, LoadRoads::OwnOnly, LoadLimits{nullptr, limit});
+        EXPECT_EQ(picture.has_value(), c.decoded);
+        EXPECT_EQ(picturesDecoded() - decodes, c.decoded ? 1 : 0);
+        EXPECT_TRUE(LoadPicture(path, c.request, LoadRoads::OwnOnly).has_value()) << "no limit, no refusal";
+    }
+}
+
 TEST(PictureLoader, AJpegOfEmptyScansFailsAfterAFewOfThem)
 {
     QTemporaryDir dir;

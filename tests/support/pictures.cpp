@@ -48,6 +48,18 @@ QByteArray tinyGif()
     return QByteArray::fromHex("47494638396101000100800000ff00000000002c00000000010001000002024401003b");
 }
 
+QByteArray paletteBmp(const QSize &size, const QColor &color)
+{
+    QImage image(size, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(0, 0, 0), color.rgb()});
+    image.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "bmp");
+    return bytes;
+}
+
 void writePicture(const QString &path, const QSize &size, const QColor &color, const char *format)
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
