@@ -112,8 +112,8 @@ public:
             throw failure(RuntimeError(ErrPrinter));
         const WriteResult written = outlets.writeFile(m_target, made.bytes());
         if (!written.ok)
-            throw failure(written.error.isEmpty() ? RuntimeError(ErrPathFileAccess)
-                                                  : RuntimeError(ErrPathFileAccess, written.error));
+            throw failure(written.number != 0 ? RuntimeError(written.number, written.error)
+                                              : RuntimeError(ErrPathFileAccess));
     }
 
 private:

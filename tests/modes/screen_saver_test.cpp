@@ -31,15 +31,23 @@ QImage gradient(const QSize &size)
 
 QScreen &screen() { return *QGuiApplication::primaryScreen(); }
 
-// A saver over a gradient in place of the screen.
+// A saver over a gradient in place of the screen. A test that moves the box
+// tick by tick takes the timer's place: the real timer would move it too
+// whenever the wait for the window lets events in, which on a busy machine
+// is more than once.
 struct GradientSaver {
-    GradientSaver()
+    enum Ticks { ByTimer, ByHand };
+    explicit GradientSaver(Ticks ticks = ByTimer)
     {
         saver.Form_Load(screen());
         saver.showSaver();
+        timerStarted = saver.Timer1().isEnabled();
+        if (ticks == ByHand)
+            saver.Timer1().setEnabled(false);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&saver));
     }
     Form5 saver{[](QScreen &s) { return gradient(s.geometry().size()); }};
+    bool timerStarted = false;
 };
 
 TEST(ScreenSaver, ClosesOnAClickOrAKeyButNotOnAMouseMove)
@@ -82,11 +90,11 @@ TEST(ScreenSaver, ClosesOnAClickOrAKeyButNotOnAMouseMove)
 
 TEST(ScreenSaver, TheBoxShowsTheSnapshotBeneathItEnlargedAsItMoves)
 {
-    GradientSaver g;
+    GradientSaver g(GradientSaver::ByHand);
     Form5 &saver = g.saver;
     EXPECT_EQ(saver.geometry(), screen().geometry());
     EXPECT_EQ(saver.Timer1().interval(), 25);
-    EXPECT_TRUE(saver.Timer1().isEnabled());
+    EXPECT_TRUE(g.timerStarted);
     EXPECT_EQ(saver.boxTwips(), QRect(240, 120, 3375, 2295));
     EXPECT_EQ(saver.Picture1().geometry(), QRect(16, 8, 225, 153));
 

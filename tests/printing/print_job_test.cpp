@@ -100,9 +100,9 @@ TEST_F(PrintJob, EachFailureKeepsTheEarlierFileAndNamesTheChosenOne)
     } cases[] = {
         {"a folder", subfolder, std::nullopt, ErrPathFileAccess,
          subfolder + QStringLiteral(" cannot be written: Path/File access error")},
-        {"a full disk", target, WriteResult{false, QStringLiteral("No space left on device")}, ErrPathFileAccess,
-         target + QStringLiteral(" cannot be written: No space left on device")},
-        {"a failure without a reason", target, WriteResult{false, {}}, ErrPathFileAccess,
+        {"a full disk", target, WriteResult{false, ErrDiskFull, QStringLiteral("Disk full")}, ErrDiskFull,
+         target + QStringLiteral(" cannot be written: Disk full")},
+        {"a failure without a reason", target, WriteResult{false, 0, {}}, ErrPathFileAccess,
          target + QStringLiteral(" cannot be written: Path/File access error")},
     };
     for (const auto &c : cases) {
@@ -134,9 +134,8 @@ TEST_F(PrintJob, EachFailureKeepsTheEarlierFileAndNamesTheChosenOne)
 }
 
 // A link planted at the chosen name must not carry the page out of the
-// folder: the link itself is replaced. The safe write gets this rule on
-// branch d; enable the test when the two meet.
-TEST_F(PrintJob, DISABLED_ALinkAtTheChosenNameIsReplacedNotWrittenThrough)
+// folder: the link itself is replaced.
+TEST_F(PrintJob, ALinkAtTheChosenNameIsReplacedNotWrittenThrough)
 {
     QTemporaryDir elsewhere;
     const QString outside = elsewhere.filePath(QStringLiteral("outside.pdf"));

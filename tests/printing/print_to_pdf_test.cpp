@@ -3,6 +3,7 @@
 #include "printing/printing_fixture.h"
 
 #include "core/shared_state.h"
+#include "libs/settings/safe_file.h"
 #include "printing/page_setup_dialog.h"
 #include "printing/page_view.h"
 #include "printing/preview_page.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest/QTest>
+#include <cerrno>
 
 namespace tervolo {
 namespace {
@@ -105,11 +107,9 @@ TEST_F(PrintToPdf, AFileThatCannotBeWrittenIsToldByNameAndKeepsWhatWasThere)
         QString text;
     } cases[] = {
         {"a folder", folderChosen, folderChosen + QStringLiteral(" cannot be written: Path/File access error")},
-        {"a full disk", pdf, pdf + QStringLiteral(" cannot be written: No space left on device")},
+        {"a full disk", pdf, pdf + QStringLiteral(" cannot be written: Disk full")},
     };
-    service().outlets().writeFile = [](const QString &, const QByteArray &) {
-        return WriteResult{false, QStringLiteral("No space left on device")};
-    };
+    const InjectedWriteFault fullDisk(WriteStep::Write, ENOSPC);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         expectPrintTo(c.chosen);

@@ -235,6 +235,10 @@ TEST_F(Menus, OpeningToolsFollowsTheShownFileAndItsTypesVerbs)
 // them opens the menu again.
 TEST_F(Menus, AMenuClosedWithEscapeGivesTheKeysBack)
 {
+    // The offscreen platform hands the activation to a menu as it closes and
+    // never back; a display gives it back to the window, so this runs on one.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a display's window activation";
     Form1 &form = onTwoPictures();
     form.File1().setFocus();
     QMenu *file = form.menus().menu(M::menu1);
@@ -246,7 +250,7 @@ TEST_F(Menus, AMenuClosedWithEscapeGivesTheKeysBack)
     for (const auto &step : steps) {
         SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
         QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
-        ASSERT_TRUE(file->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
         QTest::keyClick(file, Qt::Key_Escape);
         ASSERT_FALSE(file->isVisible());
         QCoreApplication::processEvents();
