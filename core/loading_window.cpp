@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
 
@@ -24,6 +26,14 @@ Form13::Form13(QWidget *parent) : QFrame(parent, Qt::Dialog | Qt::FramelessWindo
     auto *label = new QLabel(QStringLiteral("Loading............."), this);
     label->setGeometry(twipsRect(120, 0, 4095, 255));
     m_progress = new QProgressBar(this);
+    // The classic bar of blocks, drawn with a few filled rectangles. The
+    // desktop style's bar is many smoothed strokes, which Qt's painter hands
+    // out to helper threads and waits for: a slow detour, on a busy machine,
+    // for a window that lives while the main window loads.
+    if (QStyle *blocks = QStyleFactory::create(QStringLiteral("Windows"))) {
+        blocks->setParent(m_progress);
+        m_progress->setStyle(blocks);
+    }
     m_progress->setRange(0, 18);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);

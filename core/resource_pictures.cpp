@@ -2,6 +2,11 @@
 
 #include <QDir>
 #include <QHash>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+
+#include <utility>
 
 namespace tervolo {
 namespace {
@@ -25,49 +30,107 @@ QString numberedPicture(const QString &folder, int number)
     return {};
 }
 
+using SizedFiles = QList<std::pair<QString, QSize>>;
+
+// An icon of our own pictures, read when it is first drawn: the window's
+// load hands out all its icons, the first paint needs only the small ones.
+class ResourceIconEngine : public QIconEngine {
+public:
+    explicit ResourceIconEngine(SizedFiles files) : m_files(std::move(files)) {}
+
+    QIconEngine *clone() const override { return new ResourceIconEngine(m_files); }
+    QString key() const override { return QStringLiteral("tervolo.resource"); }
+    bool isNull() override { return m_files.isEmpty(); }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const auto &[file, size] : m_files)
+            sizes.append(size);
+        return sizes;
+    }
+
+private:
+    const QIcon &icon()
+    {
+        if (m_icon.isNull()) {
+            for (const auto &[file, size] : m_files)
+                m_icon.addPixmap(resourcePixmap(file));
+        }
+        return m_icon;
+    }
+
+    SizedFiles m_files;
+    QIcon m_icon;
+};
+
+QIcon resourceIcon(const SizedFiles &files)
+{
+    SizedFiles found;
+    for (const auto &file : files) {
+        if (!file.first.isEmpty())
+            found.append(file);
+    }
+    return found.isEmpty() ? QIcon() : QIcon(new ResourceIconEngine(found));
+}
+
 } // namespace
+
+QImage resourceImage(const QString &path)
+{
+    // Qt's own PNG reader, named: a reader left to find the format asks
+    // every image plugin first, which loads them all.
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QPixmap resourcePixmap(const QString &path) { return QPixmap::fromImage(resourceImage(path)); }
 
 QIcon applicationIcon()
 {
     // "tervolo-48.png" is 48 pixels square. Every window hands the window
     // system its icon at each size the icon holds, which for the desktop
     // file's 128 and 256 pixels took longer than the window itself.
-    QIcon icon;
+    SizedFiles files;
     const QStringList names = QDir(QStringLiteral(":/artwork/app")).entryList({QStringLiteral("*.png")});
     for (const QString &name : names) {
         const int side = name.section(QLatin1Char('-'), -1).section(QLatin1Char('.'), 0, 0).toInt();
         if (side > 0 && side <= MaxWindowIconSide)
-            icon.addFile(QStringLiteral(":/artwork/app/") + name, QSize(side, side));
+            files.append({QStringLiteral(":/artwork/app/") + name, QSize(side, side)});
     }
-    return icon;
+    return resourceIcon(files);
 }
 
 QIcon toolbarIcon(int image)
 {
-    // With their sizes given the pictures are read when first drawn, not
-    // all of them while the window loads.
-    QIcon icon;
-    const QString small = numberedPicture(QStringLiteral(":/artwork/toolbar"), image);
-    if (!small.isEmpty())
-        icon.addFile(small, QSize(16, 16));
-    const QString large = numberedPicture(QStringLiteral(":/artwork/toolbar/32"), image);
-    if (!large.isEmpty())
-        icon.addFile(large, QSize(32, 32));
-    return icon;
+    return resourceIcon({{numberedPicture(QStringLiteral(":/artwork/toolbar"), image), QSize(16, 16)},
+                         {numberedPicture(QStringLiteral(":/artwork/toolbar/32"), image), QSize(32, 32)}});
 }
 
 QPixmap documentIcon(int index, int side)
 {
     const QString path = numberedPicture(QStringLiteral(":/artwork/documents/%1").arg(side > 16 ? 32 : 16), index);
-    return path.isEmpty() ? QPixmap() : QPixmap(path);
+    return path.isEmpty() ? QPixmap() : resourcePixmap(path);
 }
 
 QCursor customPointer(int image)
 {
     // The open hand holds in its middle; the pointing hand at its fingertip.
     const bool drag = image == 24;
-    const QPixmap picture(drag ? QStringLiteral(":/artwork/pointer-drag.png")
-                               : QStringLiteral(":/artwork/pointer-list.png"));
+    const QPixmap picture = resourcePixmap(drag ? QStringLiteral(":/artwork/pointer-drag.png")
+                                                : QStringLiteral(":/artwork/pointer-list.png"));
     if (picture.isNull())
         return QCursor(drag ? Qt::SizeAllCursor : Qt::PointingHandCursor);
     return drag ? QCursor(picture, 16, 16) : QCursor(picture, 11, 1);
@@ -75,9 +138,8 @@ QCursor customPointer(int image)
 
 QIcon newFolderIcon()
 {
-    QIcon icon(QStringLiteral(":/artwork/dialogs/new-folder.png"));
-    icon.addFile(QStringLiteral(":/artwork/dialogs/32/new-folder.png"));
-    return icon;
+    return resourceIcon({{QStringLiteral(":/artwork/dialogs/new-folder.png"), QSize(16, 16)},
+                         {QStringLiteral(":/artwork/dialogs/32/new-folder.png"), QSize(32, 32)}});
 }
 
 } // namespace tervolo

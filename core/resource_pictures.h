@@ -2,11 +2,18 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 namespace tervolo {
 
-// The program's own pictures, by the numbers the windows use for them.
+// One of the program's own pictures (a PNG among the resources), read
+// without asking Qt's image plugins.
+QImage resourceImage(const QString &path);
+QPixmap resourcePixmap(const QString &path);
+
+// The program's own pictures, by the numbers the windows use for them. The
+// icons read their pictures when they are first drawn.
 QIcon applicationIcon();
 // A toolbar image by its image number (1 to 23).
 QIcon toolbarIcon(int image);

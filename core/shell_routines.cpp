@@ -1,5 +1,6 @@
 #include "core/shell_routines.h"
 
+#include "core/resource_pictures.h"
 #include "platform/prompts/prompt_service.h"
 #include "platform/shell/file_icons.h"
 #include "platform/shell/launcher.h"
@@ -73,8 +74,8 @@ QString OpenKeyGetString(HKEY root, const QString &subKey, const QString &valueN
 
 QPixmap genericFileIcon(int side)
 {
-    return QPixmap(side > 16 ? QStringLiteral(":/artwork/file-generic-32.png")
-                             : QStringLiteral(":/artwork/file-generic.png"));
+    return resourcePixmap(side > 16 ? QStringLiteral(":/artwork/file-generic-32.png")
+                                    : QStringLiteral(":/artwork/file-generic.png"));
 }
 
 void DrawFileIcon(const QString &path, QPixmap &pictureBox) { paintIcon(path, pictureBox, 32, QPoint(0, 0)); }

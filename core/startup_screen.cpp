@@ -63,10 +63,10 @@ Form2::Form2(SharedState &shared, std::function<bool()> startMainWindow, QWidget
     setWindowTitle(QStringLiteral("Form2"));
     setWindowIcon(applicationIcon());
     setFixedSize(twipsSize(6000, 5850));
-    m_background = QPixmap(QStringLiteral(":/artwork/startup/background.png"));
-    m_cells = QPixmap(QStringLiteral(":/artwork/startup/animation.png"));
-    m_released = QPixmap(QStringLiteral(":/artwork/startup/button-released.png"));
-    m_pressed = QPixmap(QStringLiteral(":/artwork/startup/button-pressed.png"));
+    m_background = resourcePixmap(QStringLiteral(":/artwork/startup/background.png"));
+    m_cells = resourcePixmap(QStringLiteral(":/artwork/startup/animation.png"));
+    m_released = resourcePixmap(QStringLiteral(":/artwork/startup/button-released.png"));
+    m_pressed = resourcePixmap(QStringLiteral(":/artwork/startup/button-pressed.png"));
 
     m_button = new QLabel(this);
     m_button->setGeometry(twipsRect(2400, 4080, 1335, 735));

@@ -25,6 +25,8 @@ public:
 
 Q_SIGNALS:
     void resized();
+    // A paint of the surface has gone to the screen.
+    void painted();
     // A button went down on the surface or on a child that lets its clicks through.
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &position);
 

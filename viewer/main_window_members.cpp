@@ -11,10 +11,12 @@
 #include "viewer/command_set.h"
 #include "viewer/command_state.h"
 #include "viewer/document.h"
+#include "viewer/drawing_surface.h"
 #include "viewer/gif_playback.h"
 #include "viewer/key_commands.h"
 #include "viewer/picture_view.h"
 #include "viewer/slide_show.h"
+#include "viewer/status_panels.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -99,8 +101,15 @@ void Form1::Form_Activate()
     const bool open = !m_shared.commandLine.isEmpty() && m_commandLineDone == 0;
     // Marked first: the password question inside the open activates the window again.
     m_commandLineDone = 1;
-    if (open)
-        m_loader->openCommandLineFile(m_shared.commandLine);
+    if (!open)
+        return;
+    // The file's icon follows the first picture on the screen.
+    m_panels->holdFileIcons();
+    connect(
+        m_surface, &DrawingSurface::painted, this, [this] { m_panels->releaseFileIcons(); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    m_loader->openCommandLineFile(m_shared.commandLine);
+    m_surface->update();
 }
 
 void Form1::Toolbar1_ButtonClick(ToolbarButton button)

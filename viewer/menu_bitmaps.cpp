@@ -1,5 +1,6 @@
 #include "viewer/menu_bitmaps.h"
 
+#include "core/resource_pictures.h"
 #include "libs/runtime/numbers.h"
 #include "viewer/command_set.h"
 
@@ -56,7 +57,7 @@ QImage menuBitmap(int size, int number)
                                     [number](const MenuBitmapItem &i) { return i.number == number; });
     if (found == std::end(Items))
         return {};
-    return QImage(QStringLiteral(":/artwork/menu/%1/%2").arg(size).arg(QLatin1String(found->file)));
+    return resourceImage(QStringLiteral(":/artwork/menu/%1/%2").arg(size).arg(QLatin1String(found->file)));
 }
 
 QPixmap menuBitmapCell(const QImage &bitmap, const MenuBitmapChoice &choice, QSize checkSize, double devicePixelRatio)

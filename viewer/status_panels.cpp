@@ -18,13 +18,28 @@ void StatusPanels::showSelection(int listIndex, int listCount, const QString &ex
 
 void StatusPanels::showFileIcon(const QString &path)
 {
+    if (m_holdingIcons) {
+        m_heldIcon = path;
+        return;
+    }
     QPixmap box(20, 20);
     box.fill(Qt::transparent);
     DrawSmallFileIcon(path, box);
     m_bar.setPanelPicture(3, box);
 }
 
-void StatusPanels::clearFileIcon() { m_bar.setPanelPicture(3, QPixmap()); }
+void StatusPanels::clearFileIcon()
+{
+    m_heldIcon.reset();
+    m_bar.setPanelPicture(3, QPixmap());
+}
+
+void StatusPanels::releaseFileIcons()
+{
+    m_holdingIcons = false;
+    if (std::optional<QString> path = std::exchange(m_heldIcon, std::nullopt))
+        showFileIcon(*path);
+}
 
 void StatusPanels::showSize(qint64 kilobytes) { m_bar.setPanelText(4, sizePanelText(kilobytes)); }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace tervolo {
 
 class PanelStatusBar;
@@ -18,6 +20,11 @@ public:
     void showSelection(int listIndex, int listCount, const QString &extensionOf, const QString &name);
     void showFileIcon(const QString &path);
     void clearFileIcon();
+    // The file's icon waits (the last one asked for) until releaseFileIcons():
+    // the look-up of its type and of the icon theme is not to stand between
+    // the start and the first picture on the screen.
+    void holdFileIcons() { m_holdingIcons = true; }
+    void releaseFileIcons();
     void showSize(qint64 kilobytes);
     void clearSize();
     void showZoom(const QString &text);
@@ -31,6 +38,8 @@ public:
 
 private:
     PanelStatusBar &m_bar;
+    bool m_holdingIcons = false;
+    std::optional<QString> m_heldIcon;
 };
 
 } // namespace tervolo

@@ -1,5 +1,6 @@
 #include "libs/imaging/bmp_reader.h"
 
+#include "libs/imaging/byte_source.h"
 #include "libs/imaging/large_image.h"
 
 #include <QtEndian>
@@ -30,6 +31,9 @@ struct Parsed {
     Layout layout;
 };
 
+// The file header, the largest info header and the colour masks behind it.
+constexpr qsizetype HeadBytes = FileHeader + 124 + 12;
+
 // The header sizes and pixel kinds that the general reader shows as plain
 // RGB: 24 bits, or 32 bits whose fourth byte is no alpha.
 bool isPlainRgb(const uchar *p, qsizetype infoSize, int bits, quint32 compression, qsizetype size)
@@ -50,11 +54,10 @@ bool isPlainRgb(const uchar *p, qsizetype infoSize, int bits, quint32 compressio
         && qFromLittleEndian<quint32>(p + masks + 8) == 0x000000FF;
 }
 
-Parsed parse(QByteArrayView bytes, qint64 maxPixels)
+// `p` holds the first `size` bytes of a file of `fileSize` bytes.
+Parsed parse(const uchar *p, qsizetype size, qint64 fileSize, qint64 maxPixels)
 {
     Parsed parsed;
-    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
-    const qsizetype size = bytes.size();
     if (size < FileHeader + 40 || p[0] != 'B' || p[1] != 'M')
         return parsed;
     const qsizetype infoSize = qFromLittleEndian<quint32>(p + 14);
@@ -83,15 +86,41 @@ Parsed parse(QByteArrayView bytes, qint64 maxPixels)
     layout.stride = (width * bits + 31) / 32 * 4;
     // The last row needs no padding behind it; nothing past these bytes is read.
     const qint64 needed = pixelsAt + layout.stride * (layout.height - 1) + width * layout.bytesPerPixel;
-    parsed.status = needed <= size ? DecodeStatus::Ok : DecodeStatus::Invalid;
+    parsed.status = needed <= fileSize ? DecodeStatus::Ok : DecodeStatus::Invalid;
     return parsed;
 }
 
-const uchar *sourceRow(QByteArrayView bytes, const Layout &layout, int y)
-{
-    const int stored = layout.topDown ? y : layout.height - 1 - y;
-    return reinterpret_cast<const uchar *>(bytes.data()) + layout.offset + stored * layout.stride;
-}
+// Picture rows [first, first + count) in one read: a top-down file stores
+// them in that order, a bottom-up one in the reverse order, side by side
+// either way. A read fails only when the file was cut after its header.
+class Rows {
+public:
+    Rows(ByteSource &source, const Layout &layout) : m_source(source), m_layout(layout) {}
+
+    bool read(int first, int count)
+    {
+        const int stored = m_layout.topDown ? first : m_layout.height - first - count;
+        m_count = count;
+        m_base =
+            m_source.read(m_layout.offset + qint64(stored) * m_layout.stride,
+                          qsizetype(count - 1) * m_layout.stride + qsizetype(m_layout.width) * m_layout.bytesPerPixel);
+        return m_base != nullptr;
+    }
+    // The i-th row read, from the top.
+    const uchar *row(int i) const
+    {
+        return m_base + qsizetype(m_layout.topDown ? i : m_count - 1 - i) * m_layout.stride;
+    }
+
+private:
+    ByteSource &m_source;
+    const Layout &m_layout;
+    const uchar *m_base = nullptr;
+    int m_count = 0;
+};
+
+// Rows are read a few hundred kilobytes at a time.
+constexpr qsizetype BandBytes = 256 * 1024;
 
 void convertRow(const uchar *in, quint32 *out, int width, int bytesPerPixel)
 {
@@ -114,19 +143,29 @@ void convertRow(const uchar *in, quint32 *out, int width, int bytesPerPixel)
         out[x] = 0xFF000000u | uint(in[2]) << 16 | uint(in[1]) << 8 | in[0];
 }
 
-QImage convertWhole(QByteArrayView bytes, const Layout &layout)
+DecodeStatus convertWhole(ByteSource &source, const Layout &layout, QImage &image)
 {
-    QImage image = allocateImage(QSize(layout.width, layout.height), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        convertRow(sourceRow(bytes, layout, y), reinterpret_cast<quint32 *>(image.scanLine(y)), layout.width,
-                   layout.bytesPerPixel);
-    return image;
+    image = allocateImage(QSize(layout.width, layout.height), QImage::Format_RGB32);
+    if (image.isNull())
+        return DecodeStatus::OutOfMemory;
+    const int band = int(std::clamp<qsizetype>(BandBytes / layout.stride, 1, layout.height));
+    Rows rows(source, layout);
+    for (int y = 0; y < layout.height; y += band) {
+        const int count = std::min(band, layout.height - y);
+        if (!rows.read(y, count))
+            return DecodeStatus::Invalid;
+        for (int i = 0; i < count; ++i)
+            convertRow(rows.row(i), reinterpret_cast<quint32 *>(image.scanLine(y + i)), layout.width,
+                       layout.bytesPerPixel);
+    }
+    return DecodeStatus::Ok;
 }
 
 // Adds one source row into the column sums, byte by byte: the rows of a
 // square are summed first, then each square's columns once. Blocks of a
-// fixed length let the compiler use vector instructions.
-void addRow(const uchar *in, quint16 *sums, qsizetype count)
+// fixed length let the compiler use vector instructions, once it knows that
+// the bytes (which may alias anything) are not the sums.
+void addRow(const uchar *__restrict in, quint16 *__restrict sums, qsizetype count)
 {
     constexpr int Block = 32;
     qsizetype i = 0;
@@ -188,43 +227,60 @@ constexpr int MaxReduction = 256;
 
 // Each pixel of the result is the mean of a k x k square of the source; the
 // squares on the right and bottom edges may be cut short.
-QImage convertReduced(QByteArrayView bytes, const Layout &layout, int k)
+DecodeStatus convertReduced(ByteSource &source, const Layout &layout, int k, QImage &image)
 {
     const int width = (layout.width + k - 1) / k, height = (layout.height + k - 1) / k;
-    QImage image = allocateImage(QSize(width, height), QImage::Format_RGB32);
+    image = allocateImage(QSize(width, height), QImage::Format_RGB32);
     if (image.isNull())
-        return image;
+        return DecodeStatus::OutOfMemory;
     const qsizetype rowBytes = qsizetype(layout.width) * layout.bytesPerPixel;
     const RowEmitter finishRow = layout.bytesPerPixel == 4 ? emitterFor<4>(k) : emitterFor<3>(k);
     std::vector<quint16> columnSums(static_cast<std::size_t>(rowBytes));
     const int lastColumn = layout.width - (width - 1) * k;
-    for (int oy = 0; oy < height; ++oy) {
-        std::fill(columnSums.begin(), columnSums.end(), 0);
-        const int rows = std::min(k, layout.height - oy * k);
-        for (int i = 0; i < rows; ++i)
-            addRow(sourceRow(bytes, layout, oy * k + i), columnSums.data(), rowBytes);
-        finishRow(columnSums.data(), reinterpret_cast<quint32 *>(image.scanLine(oy)), layout.width, k,
-                  reciprocal(quint64(rows) * k), reciprocal(quint64(rows) * lastColumn));
+    // A band holds the rows of whole result rows.
+    const int perBand = int(std::max<qsizetype>(1, BandBytes / (k * layout.stride)));
+    Rows rows(source, layout);
+    for (int first = 0; first < height; first += perBand) {
+        const int bandRows = std::min(perBand * k, layout.height - first * k);
+        if (!rows.read(first * k, bandRows))
+            return DecodeStatus::Invalid;
+        for (int oy = first, top = 0; top < bandRows; ++oy, top += k) {
+            std::fill(columnSums.begin(), columnSums.end(), 0);
+            const int count = std::min(k, bandRows - top);
+            for (int i = 0; i < count; ++i)
+                addRow(rows.row(top + i), columnSums.data(), rowBytes);
+            finishRow(columnSums.data(), reinterpret_cast<quint32 *>(image.scanLine(oy)), layout.width, k,
+                      reciprocal(quint64(count) * k), reciprocal(quint64(count) * lastColumn));
+        }
     }
-    return image;
+    return DecodeStatus::Ok;
 }
 
 } // namespace
 
-Decoded decodeBmp(QByteArrayView bytes, const DecodeRequest &request)
+Decoded decodeBmp(ByteSource &source, const DecodeRequest &request)
 {
     Decoded result;
-    const Parsed parsed = parse(bytes, request.maxPixels);
+    const qsizetype headSize = qsizetype(std::min<qint64>(source.size(), HeadBytes));
+    const uchar *head = source.read(0, headSize);
+    const Parsed parsed = head ? parse(head, headSize, source.size(), request.maxPixels) : Parsed{};
     result.status = parsed.status;
     if (parsed.status != DecodeStatus::Ok)
         return result;
     const Layout &layout = parsed.layout;
     result.naturalSize = QSize(layout.width, layout.height);
     const int k = std::min(largestReduction(result.naturalSize, request.box), MaxReduction);
-    result.image = k > 1 ? convertReduced(bytes, layout, k) : convertWhole(bytes, layout);
-    if (result.image.isNull())
-        result.status = DecodeStatus::OutOfMemory;
+    result.status =
+        k > 1 ? convertReduced(source, layout, k, result.image) : convertWhole(source, layout, result.image);
+    if (result.status != DecodeStatus::Ok)
+        result.image = QImage();
     return result;
+}
+
+Decoded decodeBmp(QByteArrayView bytes, const DecodeRequest &request)
+{
+    MemorySource source(bytes);
+    return decodeBmp(source, request);
 }
 
 } // namespace tervolo::imaging

@@ -1,5 +1,6 @@
 #include "libs/imaging/jpeg_decoder.h"
 
+#include "libs/imaging/byte_source.h"
 #include "libs/imaging/jpeg_header.h"
 #include "libs/imaging/large_image.h"
 #include "libs/imaging/orientation.h"
@@ -31,6 +32,66 @@ struct ErrorManager {
 
 std::atomic<qint64> scansRead{0};
 
+// libjpeg's input, taken from a byte source a chunk at a time.
+struct SourceReader {
+    jpeg_source_mgr base;
+    ByteSource *source = nullptr;
+    // Where the bytes after the buffer start.
+    qint64 next = 0;
+};
+
+constexpr qsizetype InputChunk = 64 * 1024;
+
+void initSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr) {}
+
+boolean fillInput(j_decompress_ptr info)
+{
+    auto *reader = reinterpret_cast<SourceReader *>(info->src);
+    const qsizetype length = qsizetype(std::min<qint64>(reader->source->size() - reader->next, InputChunk));
+    const uchar *bytes = length > 0 ? reader->source->read(reader->next, length) : nullptr;
+    if (!bytes) {
+        // The data ended: a warning and an end marker, as libjpeg's own
+        // sources do, so that what was decoded is shown.
+        static const JOCTET end[] = {0xFF, JPEG_EOI};
+        WARNMS(info, JWRN_JPEG_EOF);
+        reader->base.next_input_byte = end;
+        reader->base.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    reader->base.next_input_byte = bytes;
+    reader->base.bytes_in_buffer = std::size_t(length);
+    reader->next += length;
+    return TRUE;
+}
+
+void skipInput(j_decompress_ptr info, long count)
+{
+    auto *reader = reinterpret_cast<SourceReader *>(info->src);
+    if (count <= 0)
+        return;
+    if (std::size_t(count) <= reader->base.bytes_in_buffer) {
+        reader->base.next_input_byte += count;
+        reader->base.bytes_in_buffer -= std::size_t(count);
+        return;
+    }
+    reader->next += qint64(count) - qint64(reader->base.bytes_in_buffer);
+    reader->base.bytes_in_buffer = 0;
+}
+
+void readFrom(jpeg_decompress_struct &info, SourceReader &reader, ByteSource &source)
+{
+    reader.source = &source;
+    reader.base.init_source = initSource;
+    reader.base.fill_input_buffer = fillInput;
+    reader.base.skip_input_data = skipInput;
+    reader.base.resync_to_restart = jpeg_resync_to_restart;
+    reader.base.term_source = termSource;
+    reader.base.next_input_byte = nullptr;
+    reader.base.bytes_in_buffer = 0;
+    info.src = &reader.base;
+}
+
 struct Progress {
     jpeg_progress_mgr base;
     const std::atomic_bool *cancel = nullptr;
@@ -44,6 +105,7 @@ struct Progress {
 struct Session {
     jpeg_decompress_struct info{};
     ErrorManager errors;
+    SourceReader reader;
     Progress progress;
     QImage image;
     bool invertedCmyk = false;
@@ -140,7 +202,7 @@ void readRows(Session &s)
 }
 
 // Every libjpeg call happens below the setjmp here.
-DecodeStatus decodeInto(Session &s, QByteArrayView bytes, const DecodeRequest &request, int orientation)
+DecodeStatus decodeInto(Session &s, ByteSource &source, const DecodeRequest &request, int orientation)
 {
     if (setjmp(s.errors.jump))
         return s.errors.status;
@@ -149,7 +211,7 @@ DecodeStatus decodeInto(Session &s, QByteArrayView bytes, const DecodeRequest &r
     s.errors.base.error_exit = onError;
     s.errors.base.emit_message = onMessage;
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const uchar *>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    readFrom(info, s.reader, source);
     jpeg_read_header(&info, TRUE);
     if (qint64(info.image_width) * info.image_height > request.maxPixels)
         return DecodeStatus::TooLarge;
@@ -179,19 +241,20 @@ DecodeStatus decodeInto(Session &s, QByteArrayView bytes, const DecodeRequest &r
 
 } // namespace
 
-Decoded decodeJpeg(QByteArrayView bytes, const DecodeRequest &request)
+Decoded decodeJpeg(ByteSource &source, const DecodeRequest &request)
 {
     Decoded result;
-    if (!looksLikeJpeg(bytes)) {
+    const uchar *start = source.read(0, std::min<qint64>(source.size(), 2));
+    if (!start || !looksLikeJpeg(QByteArrayView(start, std::min<qint64>(source.size(), 2)))) {
         result.status = DecodeStatus::NotHandled;
         return result;
     }
     // A file whose markers only libjpeg's tolerance gets through still
     // decodes, upright as stored.
-    const auto header = probeJpeg(bytes);
+    const auto header = probeJpeg(source);
     const int orientation = header ? header->orientation : 1;
     Session session;
-    result.status = decodeInto(session, bytes, request, orientation);
+    result.status = decodeInto(session, source, request, orientation);
     // Told by libjpeg itself, so the count holds whatever the progress
     // monitor does.
     scansRead.fetch_add(session.info.input_scan_number, std::memory_order_relaxed);
@@ -205,6 +268,12 @@ Decoded decodeJpeg(QByteArrayView bytes, const DecodeRequest &request)
     if (result.image.isNull())
         result.status = DecodeStatus::OutOfMemory;
     return result;
+}
+
+Decoded decodeJpeg(QByteArrayView bytes, const DecodeRequest &request)
+{
+    MemorySource source(bytes);
+    return decodeJpeg(source, request);
 }
 
 qint64 jpegScansRead() { return scansRead.load(std::memory_order_relaxed); }

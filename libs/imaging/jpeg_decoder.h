@@ -6,6 +6,8 @@
 
 namespace tervolo::imaging {
 
+class ByteSource;
+
 // On average a progressive picture may spend this many scans on each of its
 // pixel blocks (real encoders use at most about a dozen). A file beyond it
 // is refused as invalid: a few kilobytes of empty scans over a large frame
@@ -19,6 +21,8 @@ inline constexpr int MaxScansPerBlock = 32;
 // CMYK too) are shown in their colours; a file whose data ends early or is
 // damaged shows what could be decoded. NotHandled when the bytes are no JPEG.
 Decoded decodeJpeg(QByteArrayView bytes, const DecodeRequest &request = {});
+// The same from a source that is read a chunk at a time.
+Decoded decodeJpeg(ByteSource &source, const DecodeRequest &request = {});
 
 // The scans that the decodes of this process have begun, all together: the
 // work a hostile file of empty scans costs, which a test counts to see that

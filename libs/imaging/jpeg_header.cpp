@@ -1,5 +1,7 @@
 #include "libs/imaging/jpeg_header.h"
 
+#include "libs/imaging/byte_source.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -128,6 +130,21 @@ std::optional<JpegHeader> probeJpeg(QByteArrayView bytes)
         at += 2 + length;
     }
     return std::nullopt;
+}
+
+// What a file holds before its frame header is rarely more than its first
+// kilobytes; more is read only when the probe runs out of bytes.
+std::optional<JpegHeader> probeJpeg(ByteSource &source)
+{
+    for (qint64 length = 64 * 1024;; length *= 4) {
+        const qsizetype take = qsizetype(std::min(length, source.size()));
+        const uchar *head = source.read(0, take);
+        if (!head)
+            return std::nullopt;
+        const auto header = probeJpeg(QByteArrayView(head, take));
+        if (header || take == source.size())
+            return header;
+    }
 }
 
 } // namespace tervolo::imaging

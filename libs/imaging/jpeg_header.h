@@ -7,6 +7,8 @@
 
 namespace tervolo::imaging {
 
+class ByteSource;
+
 // What a JPEG file's markers tell before its first scan, read without
 // decoding anything.
 struct JpegHeader {
@@ -28,6 +30,9 @@ bool looksLikeJpeg(QByteArrayView bytes);
 // JPEG or end, or break the marker structure, before a frame header with a
 // size (a height given later in the file counts as unknown).
 std::optional<JpegHeader> probeJpeg(QByteArrayView bytes);
+// The same from a source, of which only the first bytes are read unless the
+// frame header lies beyond them.
+std::optional<JpegHeader> probeJpeg(ByteSource &source);
 
 // Orientations 5-8 swap width and height.
 bool swapsAxes(int orientation);

@@ -52,8 +52,12 @@ QImage allocateImage(QSize size, QImage::Format format)
     if (bytesPerLine > std::numeric_limits<qsizetype>::max() / size.height())
         return {};
     const std::size_t length = std::size_t(bytesPerLine) * std::size_t(size.height());
-    // Below a few huge pages the ordinary allocator does as well.
-    if (length < 4 * HugePage || bytesPerLine > std::numeric_limits<int>::max())
+    // Below half a huge page the ordinary allocator does as well. Above it
+    // one huge page, with what it wastes, still costs far less than the
+    // page faults of a few hundred small pages (on virtual machines, where
+    // every change to the page tables goes through the hypervisor, tens of
+    // milliseconds for a window-sized picture).
+    if (length < HugePage / 2 || bytesPerLine > std::numeric_limits<int>::max())
         return QImage(size, format);
     const std::size_t rounded = (length + HugePage - 1) & ~(HugePage - 1);
     void *address = mapAligned(rounded);

@@ -1,12 +1,12 @@
 #include "platform/picture/picture_loader.h"
 
 #include "libs/imaging/bmp_reader.h"
+#include "libs/imaging/byte_source.h"
 #include "libs/imaging/jpeg_decoder.h"
 #include "libs/imaging/jpeg_header.h"
 #include "libs/metafile/metafile.h"
 #include "libs/runtime/runtime_error.h"
 #include "libs/settings/text_codec.h"
-#include "platform/picture/guarded_mapping.h"
 #include "platform/picture/picture_header.h"
 
 #include <QBuffer>
@@ -36,14 +36,26 @@ bool isShownFormat(const QByteArray &format)
 
 std::atomic_int decodeCount{0};
 
+// The other kinds tell their size in their first bytes.
+QSize declaredSize(imaging::ByteSource &source, bool jpeg)
+{
+    if (jpeg) {
+        const auto header = imaging::probeJpeg(source);
+        return header ? header->storedSize : QSize();
+    }
+    const qsizetype length = qsizetype(std::min<qint64>(source.size(), 64));
+    const uchar *head = source.read(0, length);
+    return head ? declaredPictureSize(QByteArray::fromRawData(reinterpret_cast<const char *>(head), length)) : QSize();
+}
+
 // Whether a picture would be decoded into more bytes than `maxBytes`, told
 // from its header: the reduction the box allows, taken in the halves that
 // the JPEG decoder takes, never underestimates.
-bool decodesBeyond(QByteArrayView view, const PictureRequest &request, qint64 maxBytes)
+bool decodesBeyond(imaging::ByteSource &source, bool jpeg, const PictureRequest &request, qint64 maxBytes)
 {
     if (maxBytes <= 0)
         return false;
-    const QSize declared = declaredPictureSize(QByteArray::fromRawData(view.data(), view.size()));
+    const QSize declared = declaredSize(source, jpeg);
     if (declared.isEmpty())
         return false;
     const int most = std::min(imaging::largestReduction(declared, QSize(request.maxWidth, request.maxHeight)), 8);
@@ -96,14 +108,6 @@ FileIdentity openPictureFile(const QString &path, QFile &file)
         throw RuntimeError(ErrPathFileAccess);
     }
     return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-}
-
-QByteArray readWholeFile(QFile &file)
-{
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw RuntimeError(ErrPathFileAccess);
-    return bytes;
 }
 
 int largestImage(QImageReader &reader)
@@ -159,37 +163,48 @@ void throwUnlessDecoded(imaging::DecodeStatus status)
     }
 }
 
-// `owned` holds the same bytes as `view` when the caller has them in an array
-// already; roads that keep the bytes get a copy otherwise. A picture decoded
+// `owned` holds the source's bytes when the caller has them in an array
+// already; roads that need every byte read them otherwise. A picture decoded
 // reduced gets `redecode` for the pixels it lacks. nullopt only for a picture
 // that needs an image plugin when `roads` leaves them out, or one beyond the
 // limits.
-std::optional<Picture> decodePicture(QByteArrayView view, const QByteArray *owned, const PictureRequest &request,
-                                     const Picture::Redecode &redecode, LoadRoads roads, const LoadLimits &limits)
+std::optional<Picture> decodePicture(imaging::ByteSource &source, const QByteArray *owned,
+                                     const PictureRequest &request, const Picture::Redecode &redecode, LoadRoads roads,
+                                     const LoadLimits &limits)
 {
-    if (view.isEmpty())
+    if (source.size() == 0)
         throw RuntimeError(ErrInvalidPicture);
-    const auto ownedBytes = [&] { return owned ? *owned : view.toByteArray(); };
-    if (Metafile::looksLikeMetafile(QByteArray::fromRawData(view.data(), qMin<qsizetype>(view.size(), 256)))) {
+    const auto allBytes = [&] {
+        QByteArray bytes = owned ? *owned : source.all();
+        if (bytes.isEmpty())
+            throw RuntimeError(ErrPathFileAccess);
+        return bytes;
+    };
+    const qsizetype headSize = qsizetype(qMin<qint64>(source.size(), 256));
+    const uchar *head = source.read(0, headSize);
+    if (!head)
+        throw RuntimeError(ErrPathFileAccess);
+    const bool jpeg = imaging::looksLikeJpeg(QByteArrayView(head, headSize));
+    if (Metafile::looksLikeMetafile(QByteArray(reinterpret_cast<const char *>(head), headSize))) {
         ++decodeCount;
-        auto metafile = Metafile::parse(ownedBytes());
+        auto metafile = Metafile::parse(allBytes());
         if (!metafile)
             throw RuntimeError(ErrInvalidPicture);
         return Picture(std::move(metafile));
     }
-    if (decodesBeyond(view, request, limits.maxPixelBytes))
+    if (decodesBeyond(source, jpeg, request, limits.maxPixelBytes))
         return std::nullopt;
     imaging::DecodeRequest wanted;
     wanted.box = QSize(qMax(request.maxWidth, 0), qMax(request.maxHeight, 0));
     wanted.maxPixels = MaxPicturePixels;
     wanted.cancel = limits.cancel;
-    if (imaging::looksLikeJpeg(view)) {
+    if (jpeg) {
         ++decodeCount;
-        imaging::Decoded jpeg = imaging::decodeJpeg(view, wanted);
-        throwUnlessDecoded(jpeg.status);
-        return Picture(std::move(jpeg.image), jpeg.naturalSize, redecode);
+        imaging::Decoded decoded = imaging::decodeJpeg(source, wanted);
+        throwUnlessDecoded(decoded.status);
+        return Picture(std::move(decoded.image), decoded.naturalSize, redecode);
     }
-    imaging::Decoded bmp = imaging::decodeBmp(view, wanted);
+    imaging::Decoded bmp = imaging::decodeBmp(source, wanted);
     if (bmp.status != imaging::DecodeStatus::NotHandled)
         ++decodeCount;
     if (bmp.status == imaging::DecodeStatus::Ok)
@@ -202,7 +217,7 @@ std::optional<Picture> decodePicture(QByteArrayView view, const QByteArray *owne
         return std::nullopt;
     if (bmp.status == imaging::DecodeStatus::NotHandled)
         ++decodeCount;
-    return Picture(decodeRaster(ownedBytes()));
+    return Picture(decodeRaster(allBytes()));
 }
 
 // The pixels of a later, larger decode; a null image for any failure, so
@@ -232,23 +247,6 @@ Picture::Redecode fileRedecode(const QString &path, const FileIdentity &identity
     };
 }
 
-// What was decoded from a file that another program cut meanwhile is partly
-// zeros: the file is told as changed, not shown half made up.
-std::optional<Picture> decodeGuarded(QByteArrayView bytes, const GuardedMapping &guard, const PictureRequest &request,
-                                     const Picture::Redecode &redecode, LoadRoads roads, const LoadLimits &limits)
-{
-    try {
-        std::optional<Picture> picture = decodePicture(bytes, nullptr, request, redecode, roads, limits);
-        if (guard.cut())
-            throw RuntimeError(ErrPathFileAccess);
-        return picture;
-    } catch (const RuntimeError &) {
-        if (guard.cut())
-            throw RuntimeError(ErrPathFileAccess);
-        throw;
-    }
-}
-
 std::optional<Picture> loadFile(const QString &path, const PictureRequest &request, const FileIdentity *expected,
                                 LoadRoads roads, const LoadLimits &limits)
 {
@@ -257,17 +255,19 @@ std::optional<Picture> loadFile(const QString &path, const PictureRequest &reque
     if (expected && !(identity == *expected))
         throw RuntimeError(ErrPathFileAccess);
     const Picture::Redecode redecode = fileRedecode(path, identity);
-    // The decoders read a mapped file in place; every road copies the pixels
-    // out before the mapping goes with `file`.
-    const qint64 size = file.size();
-    if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
-        const GuardedMapping guard(mapped, std::size_t(size));
-        if (guard.guarding())
-            return decodeGuarded(QByteArrayView(mapped, size), guard, request, redecode, roads, limits);
-        file.unmap(const_cast<uchar *>(mapped));
+    imaging::FileSource source(file.handle(), identity.size);
+    // A file that another program cut while it was read is told as changed,
+    // not shown half made up.
+    try {
+        std::optional<Picture> picture = decodePicture(source, nullptr, request, redecode, roads, limits);
+        if (source.cut())
+            throw RuntimeError(ErrPathFileAccess);
+        return picture;
+    } catch (const RuntimeError &) {
+        if (source.cut())
+            throw RuntimeError(ErrPathFileAccess);
+        throw;
     }
-    const QByteArray bytes = readWholeFile(file);
-    return decodePicture(QByteArrayView(bytes), &bytes, request, redecode, roads, limits);
 }
 
 } // namespace
@@ -290,7 +290,8 @@ try {
     const Picture::Redecode redecode = [bytes](QSize box) {
         return pixelsOf([&] { return LoadPictureFromBytes(bytes, PictureRequest{box.width(), box.height()}); });
     };
-    return *decodePicture(QByteArrayView(bytes), &bytes, request, redecode, LoadRoads::All, {});
+    imaging::MemorySource source(bytes);
+    return *decodePicture(source, &bytes, request, redecode, LoadRoads::All, {});
 } catch (const std::bad_alloc &) {
     throw RuntimeError(ErrOutOfMemory);
 }

@@ -16,24 +16,28 @@ bool isMapped(const void *address)
     return ::mincore(reinterpret_cast<void *>(std::uintptr_t(address) & ~(page - 1)), 1, &resident) == 0;
 }
 
+// A photo, and a window-sized surface of one and a half megabytes.
 TEST(LargeImage, PhotosLiveOnHugePageBoundariesAndGoBackToTheSystem)
 {
-    const uchar *bits = nullptr;
-    {
-        QImage photo = allocateImage({4000, 3000}, QImage::Format_RGB32);
-        ASSERT_FALSE(photo.isNull());
-        EXPECT_EQ(photo.bytesPerLine(), 16000);
-        bits = photo.constBits();
-        EXPECT_EQ(std::uintptr_t(bits) % (2 << 20), 0u);
-        photo.fill(Qt::red);
-        // A copy that is changed gets pixels of its own; the original keeps its memory.
-        QImage copy = photo;
-        copy.setPixel(0, 0, qRgb(0, 0, 255));
-        EXPECT_EQ(photo.pixel(0, 0), qRgb(255, 0, 0));
-        EXPECT_EQ(photo.constBits(), bits);
-        EXPECT_TRUE(isMapped(bits + 16000LL * 2999));
+    for (const QSize size : {QSize(4000, 3000), QSize(721, 524)}) {
+        SCOPED_TRACE(size.width());
+        const uchar *bits = nullptr;
+        {
+            QImage photo = allocateImage(size, QImage::Format_RGB32);
+            ASSERT_FALSE(photo.isNull());
+            EXPECT_EQ(photo.bytesPerLine(), size.width() * 4);
+            bits = photo.constBits();
+            EXPECT_EQ(std::uintptr_t(bits) % (2 << 20), 0u);
+            photo.fill(Qt::red);
+            // A copy that is changed gets pixels of its own; the original keeps its memory.
+            QImage copy = photo;
+            copy.setPixel(0, 0, qRgb(0, 0, 255));
+            EXPECT_EQ(photo.pixel(0, 0), qRgb(255, 0, 0));
+            EXPECT_EQ(photo.constBits(), bits);
+            EXPECT_TRUE(isMapped(bits + qsizetype(photo.bytesPerLine()) * (size.height() - 1)));
+        }
+        EXPECT_FALSE(isMapped(bits));
     }
-    EXPECT_FALSE(isMapped(bits));
 }
 
 TEST(LargeImage, SmallAndImpossibleSizes)
