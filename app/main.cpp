@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/program.h"
+#include "core/deferred_icon_style.h"
 #include "core/resource_pictures.h"
 #include "platform/prompts/unattended_prompts.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
     // options ("-reverse") is a file, not an option.
     int qtArgumentCount = 1;
     QApplication app(qtArgumentCount, argv);
+    QApplication::setStyle(new tervolo::DeferredIconStyle);
     // Decoded while the windows are built. Not before this point: the
     // application's constructor sets up what every thread shares.
     std::shared_ptr<tervolo::PictureReadAhead> picture = tervolo::readAheadPicture(file);

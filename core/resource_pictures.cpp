@@ -32,15 +32,17 @@ QString numberedPicture(const QString &folder, int number)
 
 using SizedFiles = QList<std::pair<QString, QSize>>;
 
-// An icon of our own pictures, read when it is first drawn: the window's
-// load hands out all its icons, the first paint needs only the small ones.
-class ResourceIconEngine : public QIconEngine {
+// An icon made when it is first drawn or measured. `sizes`, when known in
+// advance, are told without making it.
+class DeferredIconEngine : public QIconEngine {
 public:
-    explicit ResourceIconEngine(SizedFiles files) : m_files(std::move(files)) {}
+    DeferredIconEngine(std::function<QIcon()> make, QList<QSize> sizes)
+        : m_make(std::move(make)), m_sizes(std::move(sizes))
+    {
+    }
 
-    QIconEngine *clone() const override { return new ResourceIconEngine(m_files); }
-    QString key() const override { return QStringLiteral("tervolo.resource"); }
-    bool isNull() override { return m_files.isEmpty(); }
+    QIconEngine *clone() const override { return new DeferredIconEngine(m_make, m_sizes); }
+    QString key() const override { return QStringLiteral("tervolo.deferred"); }
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         icon().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -53,39 +55,57 @@ public:
     {
         return icon().actualSize(size, mode, state);
     }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        QList<QSize> sizes;
-        for (const auto &[file, size] : m_files)
-            sizes.append(size);
-        return sizes;
+        return m_sizes.isEmpty() ? icon().availableSizes(mode, state) : m_sizes;
     }
 
 private:
     const QIcon &icon()
     {
-        if (m_icon.isNull()) {
-            for (const auto &[file, size] : m_files)
-                m_icon.addPixmap(resourcePixmap(file));
+        if (!m_made) {
+            m_icon = m_make();
+            m_made = true;
         }
         return m_icon;
     }
 
-    SizedFiles m_files;
+    std::function<QIcon()> m_make;
+    QList<QSize> m_sizes;
     QIcon m_icon;
+    bool m_made = false;
 };
 
+// The window's load hands out all its icons; the first paint needs only the
+// small ones.
 QIcon resourceIcon(const SizedFiles &files)
 {
     SizedFiles found;
+    QList<QSize> sizes;
     for (const auto &file : files) {
-        if (!file.first.isEmpty())
+        if (!file.first.isEmpty()) {
             found.append(file);
+            sizes.append(file.second);
+        }
     }
-    return found.isEmpty() ? QIcon() : QIcon(new ResourceIconEngine(found));
+    if (found.isEmpty())
+        return {};
+    return deferredIcon(
+        [found] {
+            QIcon icon;
+            for (const auto &[file, size] : found)
+                icon.addPixmap(resourcePixmap(file));
+            return icon;
+        },
+        sizes);
 }
 
 } // namespace
+
+QIcon deferredIcon(std::function<QIcon()> make, QList<QSize> sizes)
+{
+    return QIcon(new DeferredIconEngine(std::move(make), std::move(sizes)));
+}
 
 QImage resourceImage(const QString &path)
 {

@@ -5,12 +5,17 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <functional>
+
 namespace tervolo {
 
 // One of the program's own pictures (a PNG among the resources), read
 // without asking Qt's image plugins.
 QImage resourceImage(const QString &path);
 QPixmap resourcePixmap(const QString &path);
+// An icon that `make` makes when it is first drawn or measured; `sizes`, when
+// given, are its sizes without making it.
+QIcon deferredIcon(std::function<QIcon()> make, QList<QSize> sizes = {});
 
 // The program's own pictures, by the numbers the windows use for them. The
 // icons read their pictures when they are first drawn.
