@@ -32,80 +32,104 @@ QString numberedPicture(const QString &folder, int number)
 
 using SizedFiles = QList<std::pair<QString, QSize>>;
 
-// An icon made when it is first drawn or measured. `sizes`, when known in
-// advance, are told without making it.
-class DeferredIconEngine : public QIconEngine {
+// An icon whose pictures are made when it is first drawn or measured, at
+// the size asked for.
+class LazyIconEngine : public QIconEngine {
 public:
-    DeferredIconEngine(std::function<QIcon()> make, QList<QSize> sizes)
-        : m_make(std::move(make)), m_sizes(std::move(sizes))
-    {
-    }
-
-    QIconEngine *clone() const override { return new DeferredIconEngine(m_make, m_sizes); }
-    QString key() const override { return QStringLiteral("tervolo.deferred"); }
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        iconFor(rect.size()).paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return icon().pixmap(size, mode, state);
+        return iconFor(size).pixmap(size, mode, state);
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return icon().actualSize(size, mode, state);
+        return iconFor(size).actualSize(size, mode, state);
     }
+
+protected:
+    virtual const QIcon &iconFor(QSize size) = 0;
+};
+
+class DeferredIconEngine : public LazyIconEngine {
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    QIconEngine *clone() const override { return new DeferredIconEngine(m_make); }
+    QString key() const override { return QStringLiteral("tervolo.deferred"); }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        return m_sizes.isEmpty() ? icon().availableSizes(mode, state) : m_sizes;
+        return iconFor({}).availableSizes(mode, state);
+    }
+
+protected:
+    const QIcon &iconFor(QSize) override
+    {
+        if (m_make)
+            m_icon = std::exchange(m_make, nullptr)();
+        return m_icon;
     }
 
 private:
-    const QIcon &icon()
+    std::function<QIcon()> m_make;
+    QIcon m_icon;
+};
+
+// Our own pictures of an icon, each read when a size first needs it: the
+// window's load hands out all its icons, its first paint draws only the
+// small ones.
+class ResourceIconEngine : public LazyIconEngine {
+public:
+    explicit ResourceIconEngine(SizedFiles files) : m_files(std::move(files)), m_read(m_files.size(), false) {}
+
+    QIconEngine *clone() const override { return new ResourceIconEngine(m_files); }
+    QString key() const override { return QStringLiteral("tervolo.resource"); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
-        if (!m_made) {
-            m_icon = m_make();
-            m_made = true;
+        QList<QSize> sizes;
+        for (const auto &[file, size] : m_files)
+            sizes.append(size);
+        return sizes;
+    }
+
+protected:
+    // The smallest picture at least as wide as asked, else the largest.
+    const QIcon &iconFor(QSize size) override
+    {
+        qsizetype best = 0;
+        for (qsizetype i = 1; i < m_files.size(); ++i) {
+            const int width = m_files[i].second.width(), bestWidth = m_files[best].second.width();
+            if (bestWidth < size.width() ? width > bestWidth : width >= size.width() && width < bestWidth)
+                best = i;
+        }
+        if (!m_read[best]) {
+            m_icon.addPixmap(resourcePixmap(m_files[best].first));
+            m_read[best] = true;
         }
         return m_icon;
     }
 
-    std::function<QIcon()> m_make;
-    QList<QSize> m_sizes;
+private:
+    SizedFiles m_files;
+    QList<bool> m_read;
     QIcon m_icon;
-    bool m_made = false;
 };
 
-// The window's load hands out all its icons; the first paint needs only the
-// small ones.
 QIcon resourceIcon(const SizedFiles &files)
 {
     SizedFiles found;
-    QList<QSize> sizes;
     for (const auto &file : files) {
-        if (!file.first.isEmpty()) {
+        if (!file.first.isEmpty())
             found.append(file);
-            sizes.append(file.second);
-        }
     }
-    if (found.isEmpty())
-        return {};
-    return deferredIcon(
-        [found] {
-            QIcon icon;
-            for (const auto &[file, size] : found)
-                icon.addPixmap(resourcePixmap(file));
-            return icon;
-        },
-        sizes);
+    return found.isEmpty() ? QIcon() : QIcon(new ResourceIconEngine(found));
 }
 
 } // namespace
 
-QIcon deferredIcon(std::function<QIcon()> make, QList<QSize> sizes)
-{
-    return QIcon(new DeferredIconEngine(std::move(make), std::move(sizes)));
-}
+QIcon deferredIcon(std::function<QIcon()> make) { return QIcon(new DeferredIconEngine(std::move(make))); }
 
 QImage resourceImage(const QString &path)
 {

@@ -13,12 +13,11 @@ namespace tervolo {
 // without asking Qt's image plugins.
 QImage resourceImage(const QString &path);
 QPixmap resourcePixmap(const QString &path);
-// An icon that `make` makes when it is first drawn or measured; `sizes`, when
-// given, are its sizes without making it.
-QIcon deferredIcon(std::function<QIcon()> make, QList<QSize> sizes = {});
+// An icon that `make` makes when it is first drawn or measured.
+QIcon deferredIcon(std::function<QIcon()> make);
 
 // The program's own pictures, by the numbers the windows use for them. The
-// icons read their pictures when they are first drawn.
+// icons read each of their pictures when a size first needs it.
 QIcon applicationIcon();
 // A toolbar image by its image number (1 to 23).
 QIcon toolbarIcon(int image);
