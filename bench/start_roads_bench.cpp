@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <sys/mman.h>
@@ -37,7 +38,7 @@ struct Files {
 
     QString write(const QImage &image, const char *name, const char *format)
     {
-        const QString path = dir.filePath(QLatin1String(name));
+        QString path = dir.filePath(QLatin1String(name));
         QImageWriter writer(path, format);
         writer.setQuality(90);
         if (!writer.write(image))
@@ -86,7 +87,7 @@ void BM_StartBmpThroughTheLoader(benchmark::State &state)
 void BM_BareBmpRowRead(benchmark::State &state)
 {
     const QByteArray name = QFile::encodeName(files().bmp12);
-    constexpr std::size_t Band = 256 * 1024;
+    constexpr std::size_t Band = std::size_t(256) * 1024;
     const auto buffer = std::make_unique<unsigned char[]>(Band);
     for (auto _ : state) {
         const int fd = ::open(name.constData(), O_RDONLY);
@@ -115,7 +116,7 @@ void BM_SurfaceAsTheViewerHasIt(benchmark::State &state)
 
 void BM_BareSurfaceOnSmallPages(benchmark::State &state)
 {
-    constexpr std::size_t Length = 1920 * 1080 * 4;
+    constexpr std::size_t Length = std::size_t(1920) * 1080 * 4;
     for (auto _ : state) {
         void *memory = ::mmap(nullptr, Length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         QImage surface(static_cast<uchar *>(memory), 1920, 1080, QImage::Format_RGB32);

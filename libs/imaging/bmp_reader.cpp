@@ -120,7 +120,7 @@ private:
 };
 
 // Rows are read a few hundred kilobytes at a time.
-constexpr qsizetype BandBytes = 256 * 1024;
+constexpr qsizetype BandBytes = qsizetype(256) * 1024;
 
 void convertRow(const uchar *in, quint32 *out, int width, int bytesPerPixel)
 {

@@ -40,7 +40,7 @@ struct SourceReader {
     qint64 next = 0;
 };
 
-constexpr qsizetype InputChunk = 64 * 1024;
+constexpr qsizetype InputChunk = qsizetype(64) * 1024;
 
 void initSource(j_decompress_ptr) {}
 void termSource(j_decompress_ptr) {}

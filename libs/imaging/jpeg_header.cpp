@@ -136,7 +136,7 @@ std::optional<JpegHeader> probeJpeg(QByteArrayView bytes)
 // kilobytes; more is read only when the probe runs out of bytes.
 std::optional<JpegHeader> probeJpeg(ByteSource &source)
 {
-    for (qint64 length = 64 * 1024;; length *= 4) {
+    for (qint64 length = qint64(64) * 1024;; length *= 4) {
         const qsizetype take = qsizetype(std::min(length, source.size()));
         const uchar *head = source.read(0, take);
         if (!head)
