@@ -17,6 +17,13 @@ namespace {
 
 using Decoder = Decoded (*)(ByteSource &, const DecodeRequest &);
 
+struct Case {
+    const char *name;
+    QByteArray bytes;
+    Decoder decode;
+    QSize box;
+};
+
 QByteArray bmp(const QImage &image)
 {
     QByteArray bytes;
@@ -66,12 +73,7 @@ public:
 TEST(FileSource, DecodesAsTheSameBytesInMemory)
 {
     const QImage photo = test::photoLike({640, 480});
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        Decoder decode;
-        QSize box;
-    } cases[] = {
+    const Case cases[] = {
         {"bmp whole", bmp(photo), decodeBmp, {}},
         {"bmp reduced by 3", bmp(photo), decodeBmp, {200, 150}},
         {"bmp reduced by 2", bmp(photo), decodeBmp, {320, 240}},
@@ -106,13 +108,9 @@ TEST(FileSource, DecodesAsTheSameBytesInMemory)
 TEST(FileSource, AFileCutWhileItIsReadIsTold)
 {
     const QImage photo = test::photoLike({400, 300});
-    const struct {
-        const char *name;
-        QByteArray bytes;
-        Decoder decode;
-    } cases[] = {
-        {"bmp", bmp(photo), decodeBmp},
-        {"jpeg", test::encodeJpeg(photo), decodeJpeg},
+    const Case cases[] = {
+        {"bmp", bmp(photo), decodeBmp, {}},
+        {"jpeg", test::encodeJpeg(photo), decodeJpeg, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
