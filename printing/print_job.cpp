@@ -154,20 +154,12 @@ void paintPage(QPrinter &printer, const std::function<void(QPainter &)> &paint)
         throw RuntimeError(ErrPrinter);
 }
 
-// Qt hands the page to the print system and does not say whether it got
-// there: a printer that has gone (the print server stopped) or that stands
-// in an error state is asked for afterwards.
-std::optional<QString> printerFault(const QPrinter &printer)
+PrinterCondition printerCondition(const QString &printerName)
 {
-    const QString name = printer.printerName();
-    if (name.isEmpty())
-        return std::nullopt;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull())
-        return QStringLiteral("The printer %1 cannot be reached; the page was not printed.").arg(name);
-    if (info.state() == QPrinter::Error)
-        return QStringLiteral("The printer %1 reports an error; the page may not be printed.").arg(name);
-    return std::nullopt;
+        return PrinterCondition::Gone;
+    return info.state() == QPrinter::Error ? PrinterCondition::Failing : PrinterCondition::Ready;
 }
 
 } // namespace
@@ -200,7 +192,27 @@ bool isWholePdf(const QByteArray &content)
 PrintOutlets systemOutlets()
 {
     return {[](const QString &file, const QByteArray &content) { return writeFileAtomically(file, content); },
-            printerFault};
+            lastPrintSystemAnswer, printerCondition};
+}
+
+// Qt hands the page to the print system and drops its answer: a job the
+// queue refused (a queue that takes no jobs, a job it cannot print), a
+// printer that has gone (the print server stopped) or one that stands in an
+// error state would otherwise go unreported.
+std::optional<QString> sentJobFault(const QString &printerName, const PrintOutlets &outlets)
+{
+    if (printerName.isEmpty())
+        return std::nullopt;
+    // The answer first: asking for the printer's state replaces it.
+    const PrintSystemAnswer answer = outlets.jobAnswer();
+    const PrinterCondition condition = outlets.printerCondition(printerName);
+    if (condition == PrinterCondition::Gone)
+        return QStringLiteral("The printer %1 cannot be reached; the page was not printed.").arg(printerName);
+    if (answer.refused())
+        return QStringLiteral("The printer %1 refused the page: %2").arg(printerName, answer.reason);
+    if (condition == PrinterCondition::Failing)
+        return QStringLiteral("The printer %1 reports an error; the page may not be printed.").arg(printerName);
+    return std::nullopt;
 }
 
 void printOnePage(QPrinter &printer, const std::function<void(QPainter &)> &paint, const PrintOutlets &outlets)
@@ -216,7 +228,7 @@ void printOnePage(QPrinter &printer, const std::function<void(QPainter &)> &pain
         return;
     }
     paintPage(printer, paint);
-    if (const std::optional<QString> fault = outlets.sentJobFault(printer))
+    if (const std::optional<QString> fault = sentJobFault(printer.printerName(), outlets))
         throw RuntimeError(ErrPrinter, *fault);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "libs/settings/safe_file.h"
+#include "platform/printer/print_system.h"
 
 #include <QByteArray>
 #include <QPointF>
@@ -25,16 +26,26 @@ QPointF printableOrigin(const QPageLayout &layout);
 // short anywhere fails.
 bool isWholePdf(const QByteArray &content);
 
+// How a printer stands once a job has gone to it.
+enum class PrinterCondition { Ready, Gone, Failing };
+
 // What a print job needs beyond the printer.
 struct PrintOutlets {
     // Puts a PDF file's content in its place, whole or not at all.
     std::function<WriteResult(const QString &file, const QByteArray &content)> writeFile;
-    // Asked once a page has gone to a printer (not to a file): why it will
-    // not be printed, or nothing.
-    std::function<std::optional<QString>(const QPrinter &printer)> sentJobFault;
+    // The print system's answer to the job just sent to a printer (not to a
+    // file); asked on the thread that sent it, before anything else.
+    std::function<PrintSystemAnswer()> jobAnswer;
+    // Then asked how the printer of that job stands.
+    std::function<PrinterCondition(const QString &printerName)> printerCondition;
 };
-// The safe write, and the printer's state as the print system reports it.
+// The safe write, the print system's answer and the printer's state as the
+// print system reports it.
 PrintOutlets systemOutlets();
+
+// Why a page just sent to the printer `printerName` will not be printed, in
+// words that name the printer, or nothing when it was taken.
+std::optional<QString> sentJobFault(const QString &printerName, const PrintOutlets &outlets);
 
 // Sends one page to the printer. `paint` draws it in twips, counted from the
 // printable area's top-left corner; the page is the whole sheet, so nothing

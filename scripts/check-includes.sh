@@ -2,8 +2,9 @@
 # Fails on an include that points up a layer (ARCHITECTURE.md):
 #   libs/* <- platform <- core <- viewer <- container, modes, printing, filetools <- app
 # tools/ use the libraries only; a feature folder never includes another one;
-# libs/settings stays on Qt Core; outside libs/metafile only its public header
-# is used. Includes are written from the repository root.
+# libs/settings stays on Qt Core; libcups is reached through platform/printer
+# alone; outside libs/metafile only its public header is used. Includes are
+# written from the repository root.
 # Usage: scripts/check-includes.sh [ROOT]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -37,6 +38,8 @@ function fail(message) {
         target = substr(text, RSTART + 1, RLENGTH - 2)
         if (file ~ /^libs\/settings\// && target ~ /^Qt(Gui|Widgets|PrintSupport)\//)
             fail("libs/settings uses Qt Core only, not <" target ">")
+        if (target ~ /^cups\// && file !~ /^platform\/printer\//)
+            fail("only platform/printer asks the print system, not <" target ">")
         next
     }
     if (!match(text, /"[^"]*"/)) next

@@ -147,6 +147,58 @@ TEST_F(PrintJob, ALinkAtTheChosenNameIsReplacedNotWrittenThrough)
     EXPECT_TRUE(isWholePdf(test::readFile(target)));
 }
 
+// After a page went to a printer, the print system's answer and the printer's
+// state decide what the user is told; the answer has to be read before the
+// state is asked for, since asking replaces it.
+TEST(SentJob, ARefusedOrLostJobIsToldNamingThePrinterAndATakenOneIsNot)
+{
+    const PrintSystemAnswer taken{0x0000, QStringLiteral("successful-ok")};
+    const PrintSystemAnswer notAccepting{0x0506, QStringLiteral("Destination \"PDF\" is not accepting jobs.")};
+    const QString refusedText =
+        QStringLiteral("The printer PDF refused the page: Destination \"PDF\" is not accepting jobs.");
+    const QString goneText = QStringLiteral("The printer PDF cannot be reached; the page was not printed.");
+    const QString failingText = QStringLiteral("The printer PDF reports an error; the page may not be printed.");
+    const struct {
+        const char *what;
+        PrintSystemAnswer answer;
+        PrinterCondition condition;
+        std::optional<QString> told;
+    } cases[] = {
+        {"taken by a ready printer", taken, PrinterCondition::Ready, std::nullopt},
+        {"taken with a note on its options",
+         {0x0001, QStringLiteral("successful-ok-ignored-or-substituted-attributes")},
+         PrinterCondition::Ready,
+         std::nullopt},
+        {"a queue that takes no jobs", notAccepting, PrinterCondition::Ready, refusedText},
+        {"a document the queue cannot print",
+         {0x040A, QStringLiteral("Unsupported document-format")},
+         PrinterCondition::Ready,
+         QStringLiteral("The printer PDF refused the page: Unsupported document-format")},
+        {"refused by a printer in an error state", notAccepting, PrinterCondition::Failing, refusedText},
+        {"the server gone before the job",
+         {0x0503, QStringLiteral("No such file or directory")},
+         PrinterCondition::Gone,
+         goneText},
+        {"the printer gone after taking it", taken, PrinterCondition::Gone, goneText},
+        {"taken by a printer in an error state", taken, PrinterCondition::Failing, failingText},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList asked;
+        const PrintOutlets outlets{nullptr,
+                                   [&] {
+                                       asked << QStringLiteral("answer");
+                                       return c.answer;
+                                   },
+                                   [&](const QString &printerName) {
+                                       asked << printerName;
+                                       return c.condition;
+                                   }};
+        EXPECT_EQ(sentJobFault(QStringLiteral("PDF"), outlets), c.told);
+        EXPECT_EQ(asked, (QStringList{QStringLiteral("answer"), QStringLiteral("PDF")}));
+    }
+}
+
 TEST(PrintedPage, APdfIsWholeOnlyWhenItsCrossReferenceIsWhereItsEndSays)
 {
     QByteArray pdf;
