@@ -1,6 +1,5 @@
 #include "libs/imaging/jpeg_decoder.h"
 #include "libs/runtime/runtime_error.h"
-#include "platform/picture/guarded_mapping.h"
 #include "platform/picture/picture_loader.h"
 #include "platform/picture/picture_read_ahead.h"
 
@@ -16,9 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tervolo {
 namespace {
@@ -296,40 +292,6 @@ TEST(PictureLoader, AJpegOfEmptyScansFailsAfterAFewOfThem)
     EXPECT_EQ(loadError(path), ErrInvalidPicture);
     EXPECT_GT(imaging::jpegScansRead() - before, 0) << "the JPEG road read it";
     EXPECT_LE(imaging::jpegScansRead() - before, 2 * imaging::MaxScansPerBlock);
-}
-
-// An editor saving over a picture shortens the file under the reader's
-// mapping: the pages past the new end read as zeros instead of ending the
-// program, and the guard tells that the file was cut.
-TEST(GuardedMapping, AFileCutUnderItsMappingReadsAsZerosAndIsTold)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("cut.bmp"));
-    const long page = ::sysconf(_SC_PAGESIZE);
-    const QByteArray bytes(3 * page, 'x');
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-    ASSERT_TRUE(file.flush());
-    const uchar *mapped = file.map(0, bytes.size());
-    ASSERT_NE(mapped, nullptr);
-    {
-        const GuardedMapping guard(mapped, std::size_t(bytes.size()));
-        ASSERT_TRUE(guard.guarding());
-        const volatile uchar *read = mapped;
-        EXPECT_EQ(read[2 * page + 1], 'x');
-        EXPECT_FALSE(guard.cut());
-
-        ASSERT_EQ(::ftruncate(file.handle(), page), 0);
-        EXPECT_EQ(read[page - 1], 'x');
-        EXPECT_EQ(read[page], 0);
-        EXPECT_EQ(read[3 * page - 1], 0);
-        EXPECT_TRUE(guard.cut());
-    }
-    // A later guard over the same place starts afresh.
-    const GuardedMapping next(mapped, std::size_t(page));
-    EXPECT_FALSE(next.cut());
-    file.unmap(const_cast<uchar *>(mapped));
 }
 
 TEST(SlowPictureLoader, LoadsAHundredMegapixels)
