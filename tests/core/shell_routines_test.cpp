@@ -70,6 +70,14 @@ protected:
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(bin.path()) + ":/usr/bin:/bin");
     }
+    // What the stand-in was given, once its line is written whole: the file
+    // exists a moment before its line is in it. The wait only guards a hang.
+    QByteArray seenLine()
+    {
+        const QString seen = bin.filePath(QStringLiteral("seen"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return test::readFile(seen).endsWith('\n'); }, 120000));
+        return test::readFile(seen).trimmed();
+    }
     QTemporaryDir bin;
     test::ScriptedPrompts prompts;
 };
@@ -80,8 +88,8 @@ TEST_F(RunFileTest, ADocumentWithoutAProgramIsReported)
     prompts.expectMessage(QStringLiteral("Unable to start the requested application"), vbOKOnly,
                           QStringLiteral("Error opening application"));
     RunFile(nullptr, QStringLiteral("/tmp/some file.xyz"), QString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return prompts.pending() == 0; }, 5000));
-    EXPECT_EQ(test::readFile(bin.filePath(QStringLiteral("seen"))).trimmed(), QByteArray("/tmp/some file.xyz"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prompts.pending() == 0; }, 120000));
+    EXPECT_EQ(seenLine(), QByteArray("/tmp/some file.xyz"));
 }
 
 TEST_F(RunFileTest, AnExecutablePictureIsStillADocument)
@@ -91,8 +99,7 @@ TEST_F(RunFileTest, AnExecutablePictureIsStillADocument)
     test::writeFile(picture, QByteArray::fromHex("ffd8ffe0"));
     QFile::setPermissions(picture, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     RunFile(nullptr, picture, QString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(bin.filePath(QStringLiteral("seen"))); }, 5000));
-    EXPECT_EQ(test::readFile(bin.filePath(QStringLiteral("seen"))).trimmed(), QFile::encodeName(picture));
+    EXPECT_EQ(seenLine(), QFile::encodeName(picture));
     QTest::qWait(50);
 }
 
@@ -100,7 +107,7 @@ TEST_F(RunFileTest, ADocumentThatOpensSaysNothing)
 {
     fakeOpener(0);
     RunFile(nullptr, QStringLiteral("mailto:feedback@example.org"), QString());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(bin.filePath(QStringLiteral("seen"))); }, 5000));
+    EXPECT_EQ(seenLine(), QByteArray("mailto:feedback@example.org"));
     QTest::qWait(100);
 }
 
@@ -112,7 +119,7 @@ TEST_F(RunFileTest, AProgramGetsItsParameterAsOneArgument)
         program, QByteArray("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > ") + QFile::encodeName(seen) + "\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     RunFile(nullptr, program, QStringLiteral("/pics/my photo; rm -rf x.jpg"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile(seen).size() > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return test::readFile(seen).endsWith('\n'); }, 120000));
     EXPECT_EQ(test::readFile(seen), QByteArray("[/pics/my photo; rm -rf x.jpg]\n"));
 }
 
