@@ -64,6 +64,8 @@ void Form13::waitUntilDrawn()
         m_waitingForExpose = nullptr;
     }
     repaint();
+    // The bar was just drawn whole: its next step waits a frame like the rest.
+    m_drawn.start();
 }
 
 bool Form13::event(QEvent *event)

@@ -55,9 +55,13 @@ protected:
 
 class DeferredIconEngine : public LazyIconEngine {
 public:
-    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+    explicit DeferredIconEngine(std::function<QIcon()> make, QIcon made = {})
+        : m_make(std::move(make)), m_icon(std::move(made))
+    {
+    }
 
-    QIconEngine *clone() const override { return new DeferredIconEngine(m_make); }
+    // A copy of an icon drawn already has its pictures, not a maker spent.
+    QIconEngine *clone() const override { return new DeferredIconEngine(m_make, m_icon); }
     QString key() const override { return QStringLiteral("tervolo.deferred"); }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {

@@ -5,6 +5,7 @@
 #include "viewer/command_set.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPainter>
 
 #include <algorithm>
@@ -28,6 +29,11 @@ constexpr MenuBitmapItem Items[] = {
     {119, M::MHT, "119-help-topic.png"},      {120, M::Mrena, "120-rename.png"},
     {121, M::MEdel, "121-delete.png"},
 };
+
+QString bitmapPath(int size, const MenuBitmapItem &entry)
+{
+    return QStringLiteral(":/artwork/menu/%1/%2").arg(size).arg(QLatin1String(entry.file));
+}
 
 } // namespace
 
@@ -57,7 +63,7 @@ QImage menuBitmap(int size, int number)
                                     [number](const MenuBitmapItem &i) { return i.number == number; });
     if (found == std::end(Items))
         return {};
-    return resourceImage(QStringLiteral(":/artwork/menu/%1/%2").arg(size).arg(QLatin1String(found->file)));
+    return resourceImage(bitmapPath(size, *found));
 }
 
 QPixmap menuBitmapCell(const QImage &bitmap, const MenuBitmapChoice &choice, QSize checkSize, double devicePixelRatio)
@@ -82,12 +88,16 @@ void SetMenuBitmaps(CommandSet &commands, QSize checkSize, double devicePixelRat
     if (choice.size == 0)
         return;
     for (const MenuBitmapItem &entry : Items) {
-        const QImage bitmap = menuBitmap(choice.size, entry.number);
+        const QString path = bitmapPath(choice.size, entry);
         // A missing bitmap leaves its item as it was.
-        if (bitmap.isNull())
+        if (!QFile::exists(path))
             continue;
+        // Read and drawn when a menu first shows the item: the window's load
+        // comes before its first picture, and no menu is open then.
         QAction *action = commands.item(entry.item);
-        action->setIcon(QIcon(menuBitmapCell(bitmap, choice, checkSize, devicePixelRatio)));
+        action->setIcon(deferredIcon([path, choice, checkSize, devicePixelRatio] {
+            return QIcon(menuBitmapCell(resourceImage(path), choice, checkSize, devicePixelRatio));
+        }));
         action->setIconVisibleInMenu(true);
     }
 }

@@ -22,5 +22,24 @@ TEST(ResourcePictures, AnIconReadOnDemandDrawsAsOneReadWhole)
     }
 }
 
+// A deferred icon is made once, when first drawn; a copy detached after that
+// (as adding a picture or a mask flag does) keeps the pictures.
+TEST(ResourcePictures, ADeferredIconIsMadeOnceAndItsCopiesKeepIt)
+{
+    const QPixmap open = resourcePixmap(QStringLiteral(":/artwork/toolbar/02-open.png"));
+    int made = 0;
+    const QIcon icon = deferredIcon([&] {
+        ++made;
+        return QIcon(open);
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(icon.pixmap(16).toImage(), open.toImage());
+    QIcon copy = icon;
+    copy.setIsMask(false);
+    EXPECT_EQ(copy.pixmap(16).toImage(), open.toImage());
+    EXPECT_EQ(icon.pixmap(16).toImage(), open.toImage());
+    EXPECT_EQ(made, 1);
+}
+
 } // namespace
 } // namespace tervolo
