@@ -20,9 +20,10 @@ QLineEdit *newDisplayOnlyTextBox(QWidget *parent, bool border)
 
 bool FormFrame::event(QEvent *event)
 {
-    // Passed by as a plain widget does, so that the key climbs to the window.
+    // Passed by as a plain widget does, so that the key climbs to the window:
+    // going past the group box's own handler is the whole point here.
     if (!isCheckable() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
-        return QWidget::event(event);
+        return QWidget::event(event); // NOLINT(bugprone-parent-virtual-call)
     return QGroupBox::event(event);
 }
 
