@@ -2,6 +2,7 @@
 #include "app/program.h"
 #include "core/deferred_icon_style.h"
 #include "core/resource_pictures.h"
+#include "platform/fonts/font_configuration.h"
 #include "platform/prompts/unattended_prompts.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
     // Decoded while the windows are built. Not before this point: the
     // application's constructor sets up what every thread shares.
     std::shared_ptr<tervolo::PictureReadAhead> picture = tervolo::readAheadPicture(file);
+    auto fonts = std::make_shared<tervolo::FontConfiguration>();
     QApplication::setApplicationName(QStringLiteral("tervolo"));
     QApplication::setOrganizationName(QStringLiteral("tervolo"));
     QApplication::setApplicationVersion(tervolo::programVersion());
@@ -41,6 +43,7 @@ int main(int argc, char **argv)
 
     tervolo::Program program(file);
     program.shared().startPicture = std::move(picture);
+    program.shared().fontConfiguration = std::move(fonts);
     if (!program.Main())
         return 1;
     // Queued behind the main window's first activation, which opens the file.

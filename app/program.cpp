@@ -18,6 +18,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace tervolo {
 
 Program::Program(const QStringList &arguments) { m_shared.commandLine = arguments.join(QLatin1Char(' ')); }
@@ -37,6 +39,7 @@ bool Program::Main()
     m_shared.WinDir = windowsFolder();
     if (skipsStartupScreen(m_shared.commandLine, m_shared.switches.StartupSwitch))
         return StartMainWindow();
+    fontsReady();
     m_form2 = new Form2(m_shared, [this] { return StartMainWindow(); });
     if (!loadOrReport(*m_form2, [this] { m_form2->load(); })) {
         m_form2 = nullptr;
@@ -51,6 +54,7 @@ bool Program::StartMainWindow()
     loading.show();
     // Built while the window system maps the loading window; nothing of it
     // shows before its load.
+    fontsReady();
     createMainWindowOnce();
     loading.waitUntilDrawn();
     const bool loaded = loadMainWindow();
@@ -65,6 +69,12 @@ bool Program::StartMainWindow()
 }
 
 Form1 *Program::createMainWindow() { return new Form1(m_shared); }
+
+void Program::fontsReady()
+{
+    if (const std::shared_ptr<FontConfiguration> fonts = std::exchange(m_shared.fontConfiguration, nullptr))
+        fonts->wait();
+}
 
 void Program::createMainWindowOnce()
 {

@@ -45,6 +45,8 @@ protected:
     virtual Form1 *createMainWindow();
 
 private:
+    // Waits for the font configuration read at start, before the first text.
+    void fontsReady();
     void createMainWindowOnce();
     bool loadMainWindow();
     void wireCommands(Form1 &form);

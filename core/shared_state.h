@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/startup_switches.h"
+#include "platform/fonts/font_configuration.h"
 #include "platform/picture/picture_read_ahead.h"
 
 #include <QString>
@@ -17,6 +18,9 @@ struct SharedState {
     // The command line's picture, read ahead while the windows are built;
     // the first load takes it or lets it go.
     std::shared_ptr<PictureReadAhead> startPicture;
+    // The font configuration, read while the first window is built; waited
+    // for before the first window with text.
+    std::shared_ptr<FontConfiguration> fontConfiguration;
     StartupSwitches switches;
     QString WinDir;          // the program's private folder, without a trailing "/"
     double DisplayScale = 0; // the factor of the last drawing of the picture
