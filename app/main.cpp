@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "core/deferred_icon_style.h"
-#include "core/resource_pictures.h"
 #include "platform/fonts/font_configuration.h"
 #include "platform/prompts/unattended_prompts.h"
 
@@ -39,7 +38,6 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("tervolo"));
     QApplication::setApplicationVersion(tervolo::programVersion());
     QApplication::setDesktopFileName(QStringLiteral("tervolo"));
-    QApplication::setWindowIcon(tervolo::applicationIcon());
 
     tervolo::Program program(file);
     program.shared().startPicture = std::move(picture);

@@ -5,6 +5,7 @@
 #include "container/kyv_viewing.h"
 #include "core/dialog_routines.h"
 #include "core/loading_window.h"
+#include "core/resource_pictures.h"
 #include "core/startup_screen.h"
 #include "filetools/file_commands.h"
 #include "filetools/options_commands.h"
@@ -16,6 +17,7 @@
 #include "printing/printing_service.h"
 #include "viewer/main_window.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <utility>
@@ -40,6 +42,7 @@ bool Program::Main()
     if (skipsStartupScreen(m_shared.commandLine, m_shared.switches.StartupSwitch))
         return StartMainWindow();
     fontsReady();
+    QApplication::setWindowIcon(applicationIcon());
     m_form2 = new Form2(m_shared, [this] { return StartMainWindow(); });
     if (!loadOrReport(*m_form2, [this] { m_form2->load(); })) {
         m_form2 = nullptr;
@@ -52,6 +55,9 @@ bool Program::StartMainWindow()
 {
     Form13 &loading = loadingWindow();
     loading.show();
+    // Every window but the loading window, which has none, carries the
+    // program's icon.
+    QApplication::setWindowIcon(applicationIcon());
     // Built while the window system maps the loading window; nothing of it
     // shows before its load.
     fontsReady();

@@ -180,6 +180,11 @@ void Form1::load()
 void Form1::applyStoredSettings()
 {
     const WindowSettings s = parseWindowSettings(readStoredWindowTexts([this](int step) { progress(step); }));
+    // A first start makes the settings key, a write that waits for the disk:
+    // made once the window is on the screen, not before.
+    connect(
+        m_surface, &DrawingSurface::painted, this, [] { createSettingsKey(); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     // Sizes are stored without the window system's frame, positions at its
     // corner; a size larger than the screen's work area is cut to it.
     QSize size = storedClientSize(s);

@@ -8,9 +8,11 @@ namespace {
 
 const QString SettingsKey = QStringLiteral("Software\\KORVIK\\Tervolo");
 
+// Read without making the key: on a first start its making is a write to
+// disk, which waits until the window is on the screen (createSettingsKey).
 QString read(const char *name)
 {
-    return CreateKeyGetString(registry::HKEY_LOCAL_MACHINE, SettingsKey, QLatin1String(name));
+    return OpenKeyGetString(registry::HKEY_LOCAL_MACHINE, SettingsKey, QLatin1String(name));
 }
 
 } // namespace
@@ -32,6 +34,14 @@ StoredWindowTexts readStoredWindowTexts(const std::function<void(int step)> &ste
     step(13);
     texts.left = read("Window Left");
     return texts;
+}
+
+void createSettingsKey()
+{
+    using namespace registry;
+    HKEY key = 0;
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, SettingsKey, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS)
+        RegCloseKey(key);
 }
 
 QSize expectedClientSize()

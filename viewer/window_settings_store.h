@@ -10,8 +10,10 @@ namespace tervolo {
 // under the local machine, created when it is missing.
 
 // The seven texts, read in their order; `step` hears the load's progress
-// (8 to 13) after each read but the last.
+// (8 to 13) after each read but the last. The key is not made here.
 StoredWindowTexts readStoredWindowTexts(const std::function<void(int step)> &step);
+// Makes the key when it is missing (a write on a first start only).
+void createSettingsKey();
 // The client size that the window's load will give it (before the screen
 // bounds it), read without creating the key: known before any window is.
 QSize expectedClientSize();

@@ -18,7 +18,8 @@ struct PrintLibrary {
     bool usable() const { return lastError && lastErrorString && errorString; }
 };
 
-template <typename Function> void find(void *library, const char *name, Function &function)
+template <typename Function>
+void find(void *library, const char *name, Function &function)
 {
     function = reinterpret_cast<Function>(::dlsym(library, name));
 }

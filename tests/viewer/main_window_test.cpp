@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QWindow>
 
 #include <fcntl.h>
@@ -70,6 +71,24 @@ TEST_F(MainWindowSettings, WithoutStoredValuesTheDesignHolds)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("TERVOLO"));
     EXPECT_EQ(form.StatusBar1().panelText(7), QStringLiteral("TERVOLO "));
     EXPECT_EQ(form.StatusBar1().panelToolTip(1), QStringLiteral("Total Image file in the folder"));
+}
+
+// A first start makes the settings key, but not while the window loads: the
+// write waits for the disk, and the window is to be seen first.
+TEST_F(MainWindowSettings, AFirstStartMakesTheKeyOnceTheWindowIsOnTheScreen)
+{
+    const auto keyExists = [] {
+        HKEY key = 0;
+        if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, SettingsKey, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        RegCloseKey(key);
+        return true;
+    };
+    Form1 &form = startMainWindow();
+    EXPECT_FALSE(keyExists());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(QTest::qWaitFor(keyExists));
+    EXPECT_TRUE(storedSettings().empty());
 }
 
 TEST_F(MainWindowSettings, EachStoredValueAppliesWhenItParses)
