@@ -6,56 +6,43 @@
 namespace tervolo {
 namespace {
 
-// libcups and the twenty libraries it pulls in (TLS, Kerberos, Avahi) cost
-// every start several milliseconds while most starts never print. It is
-// found when first asked for: by then Qt's print plugin has loaded it for
-// the job, and the answer lives in that very copy.
-struct PrintLibrary {
-    decltype(&cupsLastError) lastError = nullptr;
-    decltype(&cupsLastErrorString) lastErrorString = nullptr;
-    decltype(&ippErrorString) errorString = nullptr;
-
-    bool usable() const { return lastError && lastErrorString && errorString; }
-};
-
 template <typename Function>
-void find(void *library, const char *name, Function &function)
+Function find(void *library, const char *name)
 {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return reinterpret_cast<Function>(::dlsym(library, name));
 }
 
-const PrintLibrary &printLibrary()
+PrintSystemAnswer answerOf(void *library)
 {
-    static const PrintLibrary found = [] {
-        PrintLibrary calls;
-        constexpr const char *Name = "libcups.so.2";
-        void *library = ::dlopen(Name, RTLD_LAZY | RTLD_NOLOAD);
-        if (!library)
-            library = ::dlopen(Name, RTLD_LAZY);
-        if (!library)
-            return calls;
-        find(library, "cupsLastError", calls.lastError);
-        find(library, "cupsLastErrorString", calls.lastErrorString);
-        find(library, "ippErrorString", calls.errorString);
-        return calls;
-    }();
-    return found;
+    const auto lastError = find<decltype(&cupsLastError)>(library, "cupsLastError");
+    const auto lastErrorString = find<decltype(&cupsLastErrorString)>(library, "cupsLastErrorString");
+    const auto errorString = find<decltype(&ippErrorString)>(library, "ippErrorString");
+    if (!lastError || !lastErrorString || !errorString)
+        return {};
+    // Both read the same per-thread record, and neither asks the server.
+    const ipp_status_t status = lastError();
+    const char *reason = lastErrorString();
+    if (!reason || !*reason)
+        reason = errorString(status); // the status's own name, for an answer without words
+    return {int(status), QString::fromUtf8(reason)};
 }
 
 } // namespace
 
 PrintSystemAnswer lastPrintSystemAnswer()
 {
-    const PrintLibrary &cups = printLibrary();
-    // Without the library no request went to a print server: nothing was refused.
-    if (!cups.usable())
+    // libcups and the twenty libraries it pulls in (TLS, Kerberos, Avahi)
+    // would cost every start several milliseconds, while most starts never
+    // print: it is not linked but looked for here. A job sent to a print
+    // server went through Qt's print plugin, which has loaded it, and the
+    // answer lives in that very copy; when nothing has loaded it, no job went
+    // to a print server and nothing was refused.
+    void *library = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library)
         return {};
-    // Both read the same per-thread record, and neither asks the server.
-    const ipp_status_t status = cups.lastError();
-    const char *reason = cups.lastErrorString();
-    if (!reason || !*reason)
-        reason = cups.errorString(status); // the status's own name, for an answer without words
-    return {int(status), QString::fromUtf8(reason)};
+    const PrintSystemAnswer answer = answerOf(library);
+    ::dlclose(library);
+    return answer;
 }
 
 } // namespace tervolo
