@@ -40,7 +40,7 @@ PrintSystemAnswer lastPrintSystemAnswer()
     void *library = ::dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD);
     if (!library)
         return {};
-    const PrintSystemAnswer answer = answerOf(library);
+    PrintSystemAnswer answer = answerOf(library);
     ::dlclose(library);
     return answer;
 }
