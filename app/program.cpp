@@ -41,8 +41,7 @@ bool Program::Main()
     m_shared.WinDir = windowsFolder();
     if (skipsStartupScreen(m_shared.commandLine, m_shared.switches.StartupSwitch))
         return StartMainWindow();
-    fontsReady();
-    QApplication::setWindowIcon(applicationIcon());
+    readyForWindows();
     m_form2 = new Form2(m_shared, [this] { return StartMainWindow(); });
     if (!loadOrReport(*m_form2, [this] { m_form2->load(); })) {
         m_form2 = nullptr;
@@ -55,12 +54,9 @@ bool Program::StartMainWindow()
 {
     Form13 &loading = loadingWindow();
     loading.show();
-    // Every window but the loading window, which has none, carries the
-    // program's icon.
-    QApplication::setWindowIcon(applicationIcon());
+    readyForWindows();
     // Built while the window system maps the loading window; nothing of it
     // shows before its load.
-    fontsReady();
     createMainWindowOnce();
     loading.waitUntilDrawn();
     const bool loaded = loadMainWindow();
@@ -76,10 +72,14 @@ bool Program::StartMainWindow()
 
 Form1 *Program::createMainWindow() { return new Form1(m_shared); }
 
-void Program::fontsReady()
+void Program::readyForWindows()
 {
     if (const std::shared_ptr<FontConfiguration> fonts = std::exchange(m_shared.fontConfiguration, nullptr))
         fonts->wait();
+    // Every window but the loading window, which has none, carries the
+    // program's icon; it is made once.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(applicationIcon());
 }
 
 void Program::createMainWindowOnce()

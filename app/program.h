@@ -45,8 +45,9 @@ protected:
     virtual Form1 *createMainWindow();
 
 private:
-    // Waits for the font configuration read at start, before the first text.
-    void fontsReady();
+    // Before the first window with text (the loading window has none): waits
+    // for the font configuration read at start and gives the program its icon.
+    void readyForWindows();
     void createMainWindowOnce();
     bool loadMainWindow();
     void wireCommands(Form1 &form);
