@@ -41,7 +41,8 @@ bool Program::Main()
     m_shared.WinDir = windowsFolder();
     if (skipsStartupScreen(m_shared.commandLine, m_shared.switches.StartupSwitch))
         return StartMainWindow();
-    readyForWindows();
+    readyForText();
+    giveProgramIcon(applicationIcon());
     m_form2 = new Form2(m_shared, [this] { return StartMainWindow(); });
     if (!loadOrReport(*m_form2, [this] { m_form2->load(); })) {
         m_form2 = nullptr;
@@ -54,13 +55,14 @@ bool Program::StartMainWindow()
 {
     Form13 &loading = loadingWindow();
     loading.show();
-    readyForWindows();
+    readyForText();
     // Built while the window system maps the loading window; nothing of it
     // shows before its load.
     createMainWindowOnce();
     loading.waitUntilDrawn();
     const bool loaded = loadMainWindow();
     delete m_form13;
+    giveProgramIcon(loaded ? m_form1->windowIcon() : applicationIcon());
     if (loaded) {
         m_form1->show();
         // The first activation also when the window system does not activate
@@ -72,14 +74,16 @@ bool Program::StartMainWindow()
 
 Form1 *Program::createMainWindow() { return new Form1(m_shared); }
 
-void Program::readyForWindows()
+void Program::readyForText()
 {
     if (const std::shared_ptr<FontConfiguration> fonts = std::exchange(m_shared.fontConfiguration, nullptr))
         fonts->wait();
-    // Every window but the loading window, which has none, carries the
-    // program's icon; it is made once.
+}
+
+void Program::giveProgramIcon(const QIcon &icon)
+{
     if (QApplication::windowIcon().isNull())
-        QApplication::setWindowIcon(applicationIcon());
+        QApplication::setWindowIcon(icon);
 }
 
 void Program::createMainWindowOnce()

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QStringList>
 
+class QIcon;
+
 namespace tervolo {
 
 class Form1;
@@ -45,9 +47,13 @@ protected:
     virtual Form1 *createMainWindow();
 
 private:
-    // Before the first window with text (the loading window has none): waits
-    // for the font configuration read at start and gives the program its icon.
-    void readyForWindows();
+    // Before the first text is measured: waits for the font configuration
+    // read at start.
+    void readyForText();
+    // Given to the application, for every window without an icon of its own,
+    // once the loading window, which carries none, is gone: a window takes
+    // the application's icon also when it is on the screen already.
+    static void giveProgramIcon(const QIcon &icon);
     void createMainWindowOnce();
     bool loadMainWindow();
     void wireCommands(Form1 &form);

@@ -11,8 +11,10 @@
 #include "support/program_fixture.h"
 #include "support/test_environment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QIcon>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
@@ -70,6 +72,7 @@ class WatchedProgram : public Program {
 public:
     WatchedProgram() : Program({}) {}
     QImage seen;
+    bool loadingWindowHadAnIcon = true;
 
 protected:
     Form1 *createMainWindow() override
@@ -80,6 +83,7 @@ protected:
                 return;
             Form13 &loading = loadingWindow();
             seen = loading.screen()->grabWindow(loading.winId()).toImage();
+            loadingWindowHadAnIcon = !loading.windowIcon().isNull();
         });
         return form;
     }
@@ -173,6 +177,21 @@ TEST_F(StartSequence, TheLoadingWindowIsDrawnBeforeTheLoad)
         for (int x = 8; x < 120; ++x)
             text += probe.seen.pixelColor(x, y).lightness() + 60 < back.lightness();
     EXPECT_GT(text, 20) << "the label's text is drawn";
+}
+
+// A window without an icon of its own shows the application's, also when the
+// application is given one while the window is on the screen.
+TEST_F(StartSequence, OnlyTheLoadingWindowGoesWithoutTheProgramsIcon)
+{
+    QApplication::setWindowIcon(QIcon());
+    auto watched = std::make_unique<WatchedProgram>();
+    WatchedProgram &probe = *watched;
+    program = std::move(watched);
+    ASSERT_TRUE(program->StartMainWindow());
+    EXPECT_FALSE(probe.loadingWindowHadAnIcon);
+    EXPECT_FALSE(program->mainWindow()->windowIcon().isNull());
+    // Message boxes and dialogs take the application's.
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
 }
 
 TEST_F(StartSequence, AFailingLoadIsReportedOnceAndStopsTheStart)
