@@ -13,6 +13,7 @@
 #include "libs/settings/folders.h"
 #include "libs/settings/settings_files.h"
 #include "modes/modes_commands.h"
+#include "platform/forms/first_frame.h"
 #include "printing/printing_commands.h"
 #include "printing/printing_service.h"
 #include "viewer/main_window.h"
@@ -64,7 +65,7 @@ bool Program::StartMainWindow()
     delete m_form13;
     giveProgramIcon(loaded ? m_form1->windowIcon() : applicationIcon());
     if (loaded) {
-        m_form1->show();
+        showFilledByWindowSystem(*m_form1);
         // The first activation also when the window system does not activate
         // the new window (focus-stealing prevention, no window manager).
         QTimer::singleShot(0, m_form1, [form = m_form1] { form->Form_Activate(); });
