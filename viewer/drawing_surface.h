@@ -19,8 +19,8 @@ public:
     // Clears the surface to the back colour.
     void Cls();
     // The surface's pixels; call update() (or drawn()) after painting on it.
-    QImage &canvas() { return m_canvas; }
-    const QImage &canvas() const { return m_canvas; }
+    QImage &canvas();
+    const QImage &canvas() const;
     void drawn() { update(); }
 
 Q_SIGNALS:
@@ -36,7 +36,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QImage m_canvas;
+    // The pixels follow the surface's size and its clears when they are next
+    // used, not at every resize: a window that is shown sends its resizes
+    // before the window system maps it, and a window-sized surface is fresh
+    // memory that takes milliseconds to come by.
+    void settle() const;
+
+    mutable QImage m_canvas;
+    // What a settle keeps of the pixels: the smallest size since the last
+    // one (a shrink loses what it cuts), or nothing after a clear.
+    mutable QSize m_kept;
+    QSize m_wanted;
     QColor m_back = Qt::black;
 };
 
