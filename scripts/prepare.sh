@@ -8,7 +8,7 @@ shift 2
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libqt6printsupport6
-          libjpeg62-turbo-dev libcups2-dev libfontconfig-dev xdg-utils fonts-dejavu-core)
+          libjpeg62-turbo-dev libcups2-dev libfontconfig-dev libxcb1-dev xdg-utils fonts-dejavu-core)
 if [ "$kind" = test ]; then
   # gsettings and the GNOME schemas let the wallpaper test run the real tool;
   # mscompress lets the LZ tests check our files against another implementation;
