@@ -2,6 +2,7 @@
 
 #include "core/window_geometry.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
@@ -9,6 +10,8 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QWindow>
+
+#include <memory>
 
 namespace tervolo {
 namespace {
@@ -20,6 +23,9 @@ constexpr int FrameTime = 16;   // ms
 
 Form13::Form13(QWidget *parent) : QFrame(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    m_clock = [since] { return since->elapsed(); };
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
     setFixedSize(twipsSize(4320, 690));
@@ -43,13 +49,18 @@ Form13::Form13(QWidget *parent) : QFrame(parent, Qt::Dialog | Qt::FramelessWindo
 
 void Form13::setProgress(int value)
 {
-    m_progress->setValue(value);
     // The load holds every event back, so the bar is drawn here; a load of a
     // few dozen milliseconds would spend a good part of them drawing it
-    // eighteen times, where the eye takes in one drawing a frame.
-    if (!m_drawn.isValid() || m_drawn.elapsed() >= FrameTime) {
+    // eighteen times, where the eye takes in one drawing a frame. The bar
+    // would draw itself at once on every step it can show (and each drawing
+    // waits for the window system), so it is told without drawing.
+    m_progress->setUpdatesEnabled(false);
+    m_progress->setValue(value);
+    m_progress->setUpdatesEnabled(true);
+    const qint64 now = m_clock();
+    if (m_drawnAt < 0 || now - m_drawnAt >= FrameTime) {
         m_progress->repaint();
-        m_drawn.start();
+        m_drawnAt = now;
     }
 }
 
@@ -65,7 +76,7 @@ void Form13::waitUntilDrawn()
     }
     repaint();
     // The bar was just drawn whole: its next step waits a frame like the rest.
-    m_drawn.start();
+    m_drawnAt = m_clock();
 }
 
 bool Form13::event(QEvent *event)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QFrame>
+
+#include <functional>
 
 class QEventLoop;
 class QProgressBar;
@@ -21,6 +22,10 @@ public:
     // the shown window on the screen, then draws it: the load that follows
     // holds every event back, an expose among them.
     void waitUntilDrawn();
+    // The clock, in milliseconds, that the bar's drawings are spaced on
+    // (tests drive their own).
+    using FrameClock = std::function<qint64()>;
+    void setFrameClock(FrameClock clock) { m_clock = std::move(clock); }
 
 protected:
     bool event(QEvent *event) override;
@@ -28,7 +33,9 @@ protected:
 private:
     QProgressBar *m_progress;
     QEventLoop *m_waitingForExpose = nullptr;
-    QElapsedTimer m_drawn;
+    FrameClock m_clock;
+    // When the bar was last drawn; none yet.
+    qint64 m_drawnAt = -1;
 };
 
 } // namespace tervolo
