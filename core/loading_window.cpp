@@ -66,7 +66,7 @@ void Form13::setProgress(int value)
 
 void Form13::waitUntilDrawn()
 {
-    if (!windowHandle()->isExposed()) {
+    if (!m_drawnWhole && !windowHandle()->isExposed()) {
         QEventLoop waiting;
         m_waitingForExpose = &waiting;
         // A window manager that never maps it must not hold up the start.
@@ -74,7 +74,10 @@ void Form13::waitUntilDrawn()
         waiting.exec(QEventLoop::ExcludeUserInputEvents);
         m_waitingForExpose = nullptr;
     }
-    repaint();
+    // The expose drew the window whole; a second drawing would only wait for
+    // the window system to take in the first.
+    if (!m_drawnWhole)
+        repaint();
     // The bar was just drawn whole: its next step waits a frame like the rest.
     m_drawnAt = m_clock();
 }
@@ -83,8 +86,11 @@ bool Form13::event(QEvent *event)
 {
     const bool handled = QFrame::event(event);
     // The expose paints the window at once; that drawing is on the screen.
-    if (m_waitingForExpose && event->type() == QEvent::Paint && windowHandle()->isExposed())
-        m_waitingForExpose->quit();
+    if (event->type() == QEvent::Paint && windowHandle() && windowHandle()->isExposed()) {
+        m_drawnWhole = true;
+        if (m_waitingForExpose)
+            m_waitingForExpose->quit();
+    }
     return handled;
 }
 

@@ -19,8 +19,8 @@ public:
     QProgressBar *ProgressBar1() const { return m_progress; }
     void setProgress(int value);
     // Waits, briefly and deaf to the user, until the window system has put
-    // the shown window on the screen, then draws it: the load that follows
-    // holds every event back, an expose among them.
+    // the shown window on the screen and it is drawn there (once): the load
+    // that follows holds every event back, an expose among them.
     void waitUntilDrawn();
     // The clock, in milliseconds, that the bar's drawings are spaced on
     // (tests drive their own).
@@ -36,6 +36,8 @@ private:
     FrameClock m_clock;
     // When the bar was last drawn; none yet.
     qint64 m_drawnAt = -1;
+    // The window itself has been drawn on the screen.
+    bool m_drawnWhole = false;
 };
 
 } // namespace tervolo

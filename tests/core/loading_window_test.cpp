@@ -1,5 +1,6 @@
 #include "core/loading_window.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QProgressBar>
 #include <gtest/gtest.h>
@@ -51,6 +52,24 @@ TEST(LoadingWindow, TheBarIsDrawnOnceAFrame)
             drawnAt = now;
     }
     EXPECT_EQ(window.ProgressBar1()->value(), step);
+}
+
+// The window is drawn once before the load, whether its expose came while it
+// was waited for or before: each further drawing waits for the window system
+// to take in the one before.
+TEST(LoadingWindow, IsDrawnOnceBeforeTheLoad)
+{
+    for (const bool exposedBeforeTheWait : {false, true}) {
+        SCOPED_TRACE(exposedBeforeTheWait);
+        Form13 window;
+        Paints paints;
+        window.installEventFilter(&paints);
+        window.show();
+        if (exposedBeforeTheWait)
+            QCoreApplication::processEvents();
+        window.waitUntilDrawn();
+        EXPECT_EQ(paints.count, 1);
+    }
 }
 
 } // namespace
