@@ -2,12 +2,45 @@
 
 #include <QBackingStore>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPalette>
 #include <QWidget>
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace tervolo {
+namespace {
+
+// Every page of a window's fresh buffer stops the first frame with a fault
+// when the frame is drawn into it (ten microseconds or more each in a
+// virtual machine, where the host maps the page too). The kernel is asked to
+// make them all at once instead, before the window maps: one call, a
+// fraction of those stops. Nothing in the buffer changes.
+void prepareBuffer(QBackingStore &store)
+{
+#ifdef MADV_POPULATE_WRITE
+    const auto *buffer = dynamic_cast<const QImage *>(store.paintDevice());
+    if (!buffer || buffer->isNull())
+        return;
+    // Only whole pages inside the buffer; older kernels refuse the call, and
+    // the frame then takes its pages one by one as before.
+    const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+    auto *bytes = const_cast<uchar *>(buffer->constBits());
+    const std::size_t size = std::size_t(buffer->sizeInBytes());
+    const std::size_t skipped = (page - reinterpret_cast<std::uintptr_t>(bytes) % page) % page;
+    if (size >= skipped + page)
+        ::madvise(bytes + skipped, (size - skipped) / page * page, MADV_POPULATE_WRITE);
+#else
+    (void)store;
+#endif
+}
+
+} // namespace
 
 void showFilledByWindowSystem(QWidget &window)
 {
@@ -22,8 +55,10 @@ void showFilledByWindowSystem(QWidget &window)
     // The buffer's shared memory is asked of the server and waited for; made
     // now, that answer does not queue behind the fill below.
     const auto id = xcb_window_t(window.winId());
-    if (QBackingStore *store = window.backingStore())
+    if (QBackingStore *store = window.backingStore()) {
         store->resize(window.size());
+        prepareBuffer(*store);
+    }
     window.show();
     // Opaque in a visual with alpha; the bits above a 24-bit visual's depth
     // are not looked at. The background is taken back after the fill: Qt's

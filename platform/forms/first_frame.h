@@ -15,8 +15,10 @@ namespace tervolo {
 // the window's buffer is made before the window maps, and the server is
 // asked to fill the window with its background colour right after, without
 // waiting for it: the server fills while the program draws, and neither
-// waits for the other. The window keeps no background after that fill. Elsewhere (offscreen, Wayland) the window is shown as
-// usual.
+// waits for the other. The window keeps no background after that fill. The
+// buffer's pages are made before the map too, in one call to the kernel,
+// rather than one fault at a time while the first frame is drawn into them.
+// Elsewhere (offscreen, Wayland) the window is shown as usual.
 void showFilledByWindowSystem(QWidget &window);
 
 } // namespace tervolo

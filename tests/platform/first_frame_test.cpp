@@ -1,11 +1,19 @@
 #include "platform/forms/first_frame.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace tervolo {
 namespace {
@@ -42,6 +50,45 @@ TEST(FirstFrame, TheServerFillsTheWindowBeforeTheProgramDraws)
         for (int x = 0; x < seen.width(); x += 10)
             filled += seen.pixelColor(x, y) == QColor(0x12, 0x9a, 0x56);
     EXPECT_EQ(filled, ((seen.width() + 9) / 10) * ((seen.height() + 9) / 10));
+}
+
+struct Pages {
+    int inMemory = -1;
+    int whole = 0;
+};
+
+// Of the pages wholly inside the window's buffer, those in memory.
+Pages pagesOf(const QImage &buffer)
+{
+    const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+    auto *bytes = const_cast<uchar *>(buffer.constBits());
+    const std::size_t size = std::size_t(buffer.sizeInBytes());
+    const std::size_t skipped = (page - reinterpret_cast<std::uintptr_t>(bytes) % page) % page;
+    std::vector<unsigned char> resident(size > skipped ? (size - skipped) / page : 0);
+    Pages pages;
+    pages.whole = int(resident.size());
+    if (resident.empty() || ::mincore(bytes + skipped, resident.size() * page, resident.data()) != 0)
+        return pages;
+    pages.inMemory = 0;
+    for (const unsigned char flags : resident)
+        pages.inMemory += flags & 1;
+    return pages;
+}
+
+// The window's fresh buffer is made whole before the window maps, so that
+// the first frame does not stop at each of its pages.
+TEST(FirstFrame, TheBufferIsMadeBeforeTheFrameIsDrawnIntoIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "the buffer is the X server's shared memory; this runs on a virtual display";
+    UndrawnWindow window;
+    window.resize(640, 480);
+    showFilledByWindowSystem(window);
+    const auto *buffer = dynamic_cast<const QImage *>(window.backingStore()->paintDevice());
+    ASSERT_NE(buffer, nullptr);
+    const Pages pages = pagesOf(*buffer);
+    EXPECT_GT(pages.whole, 256);
+    EXPECT_EQ(pages.inMemory, pages.whole);
 }
 
 } // namespace
