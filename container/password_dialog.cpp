@@ -3,6 +3,7 @@
 #include "container/kyv_file_operations.h"
 #include "core/dialog_routines.h"
 #include "core/help_window.h"
+#include "core/resource_pictures.h"
 #include "core/shared_state.h"
 #include "core/window_geometry.h"
 #include "libs/runtime/runtime_error.h"
@@ -103,7 +104,7 @@ void Form18::buildControls()
     m_drive1->setGeometry(twipsRect(120, 240, 975, 315));
     m_command1 = new QPushButton(m_frame1);
     m_command1->setGeometry(twipsRect(360, 720, 495, 495));
-    m_command1->setIcon(QIcon(QStringLiteral(":/artwork/dialogs/new-folder.png")));
+    m_command1->setIcon(newFolderIcon());
     m_command1->setIconSize(QSize(16, 16));
     m_command1->setAutoDefault(false);
     m_command1->setToolTip(QStringLiteral("Create new folder"));

@@ -1,10 +1,13 @@
 #include "core/resource_pictures.h"
 
+#include "libs/imaging/packed_picture.h"
+
 #include <QDir>
 #include <QHash>
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 
 #include <utility>
 
@@ -137,6 +140,13 @@ QIcon deferredIcon(std::function<QIcon()> make) { return QIcon(new DeferredIconE
 
 QImage resourceImage(const QString &path)
 {
+    // The small pictures are packed by the build; read as they are, with no
+    // image reader at all.
+    if (const QResource resource(path); resource.isValid()) {
+        const QByteArray bytes = resource.uncompressedData();
+        if (imaging::isPackedPicture(bytes))
+            return imaging::unpackPicture(bytes);
+    }
     // Qt's own PNG reader, named: a reader left to find the format asks
     // every image plugin first, which loads them all.
     QImageReader reader(path, "png");

@@ -9,8 +9,9 @@
 
 namespace tervolo {
 
-// One of the program's own pictures (a PNG among the resources), read
-// without asking Qt's image plugins.
+// One of the program's own pictures, read without asking Qt's image plugins.
+// The build packs the small ones (libs/imaging/packed_picture.h) under their
+// PNG names; the program's pictures are read through these alone.
 QImage resourceImage(const QString &path);
 QPixmap resourcePixmap(const QString &path);
 // An icon that `make` makes when it is first drawn or measured.

@@ -57,7 +57,7 @@ Form7::Form7(Form1 &form, QWidget *parent) : QDialog(parent), m_form(form)
 void Form7::load()
 {
     setWindowIcon(m_form.windowIcon());
-    m_designPicture = QPixmap(QStringLiteral(":/artwork/about/picture.png"));
+    m_designPicture = resourcePixmap(QStringLiteral(":/artwork/about/picture.png"));
     if (m_designPicture.isNull())
         throw RuntimeError(ErrInvalidPicture);
     m_mainIcon = applicationIcon().pixmap(IconSide, IconSide);

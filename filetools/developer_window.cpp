@@ -1,6 +1,7 @@
 #include "filetools/developer_window.h"
 
 #include "core/dialog_routines.h"
+#include "core/resource_pictures.h"
 #include "core/window_geometry.h"
 #include "libs/runtime/runtime_error.h"
 #include "platform/forms/form_timer.h"
@@ -66,7 +67,7 @@ Form4::Form4(Form1 &form, QWidget *parent) : QDialog(parent), m_form(form)
 void Form4::load()
 {
     setWindowIcon(m_form.windowIcon());
-    const QImage picture(QStringLiteral(":/artwork/developer/picture.png"));
+    const QImage picture = resourceImage(QStringLiteral(":/artwork/developer/picture.png"));
     if (picture.isNull())
         throw RuntimeError(ErrInvalidPicture);
     m_picture = picture.scaled(ClientSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)

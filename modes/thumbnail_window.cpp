@@ -46,7 +46,7 @@ void shrinkToFit(QLabel &label)
 // a list that needs no scrolling seemed to offer arrows that did nothing.
 QIcon arrowIcon(const QString &path, const QColor &disabled)
 {
-    const QPixmap arrow(path);
+    const QPixmap arrow = resourcePixmap(path);
     QPixmap greyed(arrow.size());
     greyed.fill(Qt::transparent);
     QPainter painter(&greyed);

@@ -2,6 +2,9 @@
 // (image list cells, menu check-mark cells, the start-up screen's layout), so
 // every picture is checked for being there, at its size, with the right kind
 // of background.
+#include "core/resource_pictures.h"
+#include "support/test_environment.h"
+
 #include <QDirIterator>
 #include <QImage>
 #include <QSet>
@@ -93,7 +96,7 @@ TEST(Artwork, EveryPictureIsThereAtItsSizeAndBackground)
     for (const Expected &e : expectedPictures()) {
         const QString path = QStringLiteral(":/artwork/") + e.path;
         SCOPED_TRACE(path.toStdString());
-        const QImage image(path);
+        const QImage image = tervolo::resourceImage(path);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), e.size);
         const int area = image.width() * image.height();
@@ -102,6 +105,25 @@ TEST(Artwork, EveryPictureIsThereAtItsSizeAndBackground)
         else
             EXPECT_GT(pixelsWithAlpha(image, 0), 0) << "no transparent pixel";
     }
+}
+
+// The build packs the small pictures; each must still be the picture that
+// was drawn, to the pixel, and the large ones stay as they were drawn.
+TEST(Artwork, EveryPictureIsThePictureThatWasDrawn)
+{
+    int packed = 0;
+    for (const Expected &e : expectedPictures()) {
+        SCOPED_TRACE(e.path.toStdString());
+        const QImage drawn(tervolo::test::dataPath(QStringLiteral("../../resources/artwork/") + e.path));
+        ASSERT_FALSE(drawn.isNull());
+        const QString path = QStringLiteral(":/artwork/") + e.path;
+        EXPECT_EQ(tervolo::resourceImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        const bool small = e.size.width() <= 64 && e.size.height() <= 64;
+        EXPECT_EQ(QImage(path).isNull(), small) << "small pictures are packed, large ones PNG";
+        packed += small;
+    }
+    EXPECT_GT(packed, 100);
 }
 
 TEST(Artwork, NoPictureIsLeftOutOfTheList)
