@@ -3,6 +3,7 @@
 #include "core/file_name_manupulator.h"
 #include "libs/settings/text_codec.h"
 #include "platform/picture/picture_formats.h"
+#include "viewer/drawing_surface.h"
 #include "viewer/window_settings_store.h"
 
 #include <QTextStream>
@@ -92,7 +93,10 @@ std::shared_ptr<PictureReadAhead> readAheadPicture(const QStringList &fileArgume
     // The whole client area: never smaller than the space the picture is
     // fitted into, so the picture is never decoded with too few pixels.
     const QSize box = expectedClientSize();
-    return std::make_shared<PictureReadAhead>(fileArguments.first(), PictureRequest{box.width(), box.height()});
+    // The window's drawing surface covers the same area; its memory is made
+    // on the same thread, while the windows are built.
+    return std::make_shared<PictureReadAhead>(fileArguments.first(), PictureRequest{box.width(), box.height()},
+                                              [box] { DrawingSurface::prepareCanvas(box); });
 }
 
 } // namespace tervolo

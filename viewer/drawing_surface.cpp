@@ -13,13 +13,17 @@ namespace {
 
 // The surface is as large as the window: its memory is had the way a
 // decoded photo's is.
+constexpr QImage::Format CanvasFormat = QImage::Format_RGB32;
+
 QImage canvasOf(QSize size)
 {
-    QImage canvas = imaging::allocateImage(size, QImage::Format_RGB32);
-    return canvas.isNull() ? QImage(size, QImage::Format_RGB32) : canvas;
+    QImage canvas = imaging::allocateImage(size, CanvasFormat);
+    return canvas.isNull() ? QImage(size, CanvasFormat) : canvas;
 }
 
 } // namespace
+
+void DrawingSurface::prepareCanvas(QSize size) { imaging::prepareImage(size, CanvasFormat); }
 
 DrawingSurface::DrawingSurface(QWidget *parent) : QWidget(parent), m_kept(1, 1), m_wanted(1, 1)
 {

@@ -14,6 +14,11 @@ class DrawingSurface : public QWidget {
 public:
     explicit DrawingSurface(QWidget *parent = nullptr);
 
+    // Makes the memory of a surface of this size ahead, on the calling
+    // thread (any thread: nothing of Qt's is touched); the first surface of
+    // that size takes it.
+    static void prepareCanvas(QSize size);
+
     QColor backColor() const { return m_back; }
     void setBackColor(const QColor &color);
     // Clears the surface to the back colour.

@@ -2,8 +2,12 @@
 
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <sys/mman.h>
+#include <unistd.h>
+#include <utility>
 
 namespace tervolo::imaging {
 namespace {
@@ -41,26 +45,95 @@ void *mapAligned(std::size_t length)
     return address;
 }
 
-} // namespace
+// Maps the memory and has the kernel make every page of it now, by writing
+// to each: the zeroes it hands out are what a fresh mapping reads anyway.
+void *mapMade(std::size_t length)
+{
+    auto *address = static_cast<volatile char *>(mapAligned(length));
+    if (!address)
+        return nullptr;
+    const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+    for (std::size_t at = 0; at < length; at += page)
+        address[at] = 0;
+    return const_cast<char *>(address);
+}
 
-QImage allocateImage(QSize size, QImage::Format format)
+// The memory made ahead for an image of a window that is still being built.
+struct Prepared {
+    std::size_t length = 0;
+    void *address = nullptr;
+};
+
+std::mutex preparedLock;
+Prepared prepared;
+
+// The prepared memory if it has the length asked for.
+void *takePrepared(std::size_t length)
+{
+    const std::lock_guard lock(preparedLock);
+    if (prepared.length != length)
+        return nullptr;
+    return std::exchange(prepared, Prepared{}).address;
+}
+
+struct Layout {
+    qint64 bytesPerLine = 0;
+    std::size_t length = 0;
+    // Whole huge pages; 0 when the ordinary allocator does as well.
+    std::size_t rounded = 0;
+};
+
+std::optional<Layout> layoutOf(QSize size, QImage::Format format)
 {
     if (size.isEmpty())
-        return {};
+        return std::nullopt;
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
-    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
-    if (bytesPerLine > std::numeric_limits<qsizetype>::max() / size.height())
-        return {};
-    const std::size_t length = std::size_t(bytesPerLine) * std::size_t(size.height());
+    Layout layout;
+    layout.bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
+    if (layout.bytesPerLine > std::numeric_limits<qsizetype>::max() / size.height())
+        return std::nullopt;
+    layout.length = std::size_t(layout.bytesPerLine) * std::size_t(size.height());
     // Below half a huge page the ordinary allocator does as well. Above it
     // one huge page, with what it wastes, still costs far less than the
     // page faults of a few hundred small pages (on virtual machines, where
     // every change to the page tables goes through the hypervisor, tens of
     // milliseconds for a window-sized picture).
-    if (length < HugePage / 2 || bytesPerLine > std::numeric_limits<int>::max())
+    if (layout.length >= HugePage / 2 && layout.bytesPerLine <= std::numeric_limits<int>::max())
+        layout.rounded = (layout.length + HugePage - 1) & ~(HugePage - 1);
+    return layout;
+}
+
+} // namespace
+
+void prepareImage(QSize size, QImage::Format format)
+{
+    const std::optional<Layout> layout = layoutOf(size, format);
+    if (!layout || layout->rounded == 0)
+        return;
+    void *address = mapMade(layout->rounded);
+    if (!address)
+        return;
+    Prepared replaced;
+    {
+        const std::lock_guard lock(preparedLock);
+        replaced = std::exchange(prepared, Prepared{layout->rounded, address});
+    }
+    if (replaced.address)
+        ::munmap(replaced.address, replaced.length);
+}
+
+QImage allocateImage(QSize size, QImage::Format format)
+{
+    const std::optional<Layout> layout = layoutOf(size, format);
+    if (!layout)
+        return {};
+    if (layout->rounded == 0)
         return QImage(size, format);
-    const std::size_t rounded = (length + HugePage - 1) & ~(HugePage - 1);
-    void *address = mapAligned(rounded);
+    const std::size_t rounded = layout->rounded;
+    const qint64 bytesPerLine = layout->bytesPerLine;
+    void *address = takePrepared(rounded);
+    if (!address)
+        address = mapAligned(rounded);
     if (!address)
         return {};
     auto *mapping = new (std::nothrow) Mapping{address, rounded};

@@ -13,4 +13,14 @@ namespace tervolo::imaging {
 // memory cannot be had.
 QImage allocateImage(QSize size, QImage::Format format);
 
+// Makes the memory of an image of this size now, on the calling thread, for
+// a window that will need the image soon and is still being built (its
+// drawing surface, made on the thread that reads the first picture ahead):
+// on a virtual machine a fresh huge page takes up to a few milliseconds to
+// come by. The next allocateImage() of that size, on any thread, takes the
+// memory; other sizes leave it. One image is prepared at a time: preparing
+// another gives the first one's memory back. Sizes that the ordinary
+// allocator serves are not prepared.
+void prepareImage(QSize size, QImage::Format format);
+
 } // namespace tervolo::imaging

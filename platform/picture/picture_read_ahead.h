@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -17,7 +19,9 @@ namespace tervolo {
 // The picture, or the error its load raised, is handed over to that thread.
 class PictureReadAhead {
 public:
-    PictureReadAhead(const QString &path, const PictureRequest &request);
+    // `afterwards`, when given, runs on the thread once the picture is
+    // decoded; taking the picture does not wait for it.
+    PictureReadAhead(const QString &path, const PictureRequest &request, std::function<void()> afterwards = {});
     // Waits for the thread when nobody took the picture.
     ~PictureReadAhead();
     PictureReadAhead(const PictureReadAhead &) = delete;
@@ -34,6 +38,8 @@ private:
     PictureRequest m_request;
     std::optional<Picture> m_picture;
     std::exception_ptr m_error;
+    std::promise<void> m_decoded;
+    std::future<void> m_taken;
     std::thread m_thread;
 };
 

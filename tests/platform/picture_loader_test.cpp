@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <functional>
 
 namespace tervolo {
@@ -248,6 +250,28 @@ TEST(PictureLoader, AReadAheadHandsOverItsPictureOrItsError)
     } catch (const RuntimeError &error) {
         EXPECT_EQ(error.number(), ErrFileNotFound);
     }
+}
+
+// The thread goes on with other work once the picture is decoded (the
+// window's drawing surface); the picture is handed over without waiting for
+// that work, which here waits until the picture has been taken.
+TEST(PictureLoader, AReadAheadHandsOverItsPictureBeforeItsWorkAfterwardsEnds)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.jpg"));
+    test::writePicture(file, {64, 48}, Qt::blue);
+    std::promise<void> taken;
+    std::shared_future<void> gate = taken.get_future().share();
+    bool ranAfterTheTake = false;
+    {
+        PictureReadAhead ahead(file, {}, [&] {
+            gate.wait();
+            ranAfterTheTake = true;
+        });
+        EXPECT_EQ(ahead.take().size(), QSize(64, 48));
+        taken.set_value();
+    }
+    EXPECT_TRUE(ranAfterTheTake);
 }
 
 // A picture too large to hold beside the one on show is left to the

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace tervolo::imaging {
 namespace {
@@ -14,6 +17,20 @@ bool isMapped(const void *address)
     const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
     unsigned char resident = 0;
     return ::mincore(reinterpret_cast<void *>(std::uintptr_t(address) & ~(page - 1)), 1, &resident) == 0;
+}
+
+// Whether every page of the image's pixels is in memory, found without
+// touching them.
+bool isMade(const QImage &image)
+{
+    const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const uchar *bits = image.constBits();
+    const std::size_t offset = std::uintptr_t(bits) % page;
+    const std::size_t length = offset + std::size_t(image.sizeInBytes());
+    std::vector<unsigned char> resident((length + page - 1) / page);
+    if (::mincore(const_cast<uchar *>(bits - offset), length, resident.data()) != 0)
+        return false;
+    return std::all_of(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; });
 }
 
 // A photo, and a window-sized surface of one and a half megabytes.
@@ -38,6 +55,32 @@ TEST(LargeImage, PhotosLiveOnHugePageBoundariesAndGoBackToTheSystem)
         }
         EXPECT_FALSE(isMapped(bits));
     }
+}
+
+// The memory of a window's surface is made on another thread while the
+// window is built, and handed to the allocation of that size.
+TEST(LargeImage, APreparedImageIsMadeBeforeItIsHandedOut)
+{
+    const QSize window(721, 524), other(1200, 900);
+    std::thread([&] { prepareImage(window, QImage::Format_RGB32); }).join();
+    // Another size takes fresh memory and leaves the prepared one.
+    const QImage fresh = allocateImage(other, QImage::Format_RGB32);
+    EXPECT_FALSE(isMade(fresh));
+    const QImage surface = allocateImage(window, QImage::Format_RGB32);
+    EXPECT_TRUE(isMade(surface));
+    EXPECT_EQ(std::uintptr_t(surface.constBits()) % (2 << 20), 0u);
+    // Taken once: the next one is fresh again.
+    EXPECT_FALSE(isMade(allocateImage(window, QImage::Format_RGB32)));
+
+    // A second preparation replaces the first.
+    prepareImage(other, QImage::Format_RGB32);
+    prepareImage(window, QImage::Format_RGB32);
+    EXPECT_FALSE(isMade(allocateImage(other, QImage::Format_RGB32)));
+    EXPECT_TRUE(isMade(allocateImage(window, QImage::Format_RGB32)));
+
+    // What the ordinary allocator serves is not prepared.
+    prepareImage({16, 16}, QImage::Format_RGB32);
+    EXPECT_EQ(allocateImage({16, 16}, QImage::Format_RGB32).size(), QSize(16, 16));
 }
 
 TEST(LargeImage, SmallAndImpossibleSizes)
