@@ -21,22 +21,19 @@ namespace {
 // virtual machine, where the host maps the page too). The kernel is asked to
 // make them all at once instead, before the window maps: one call, a
 // fraction of those stops. Nothing in the buffer changes.
-void prepareBuffer(QBackingStore &store)
+void prepareBuffer(QImage &buffer)
 {
 #ifdef MADV_POPULATE_WRITE
-    const auto *buffer = dynamic_cast<const QImage *>(store.paintDevice());
-    if (!buffer || buffer->isNull())
-        return;
     // Only whole pages inside the buffer; older kernels refuse the call, and
     // the frame then takes its pages one by one as before.
     const auto page = std::size_t(::sysconf(_SC_PAGESIZE));
-    auto *bytes = const_cast<uchar *>(buffer->constBits());
-    const std::size_t size = std::size_t(buffer->sizeInBytes());
+    uchar *bytes = buffer.bits();
+    const std::size_t size = std::size_t(buffer.sizeInBytes());
     const std::size_t skipped = (page - reinterpret_cast<std::uintptr_t>(bytes) % page) % page;
     if (size >= skipped + page)
         ::madvise(bytes + skipped, (size - skipped) / page * page, MADV_POPULATE_WRITE);
 #else
-    (void)store;
+    (void)buffer;
 #endif
 }
 
@@ -52,24 +49,30 @@ void showFilledByWindowSystem(QWidget &window)
         window.show();
         return;
     }
-    // The buffer's shared memory is asked of the server and waited for; made
-    // now, that answer does not queue behind the fill below.
-    const auto id = xcb_window_t(window.winId());
-    if (QBackingStore *store = window.backingStore()) {
+    // The window and its buffer's shared memory are asked of the server and
+    // waited for; made now, those answers do not queue behind the fill.
+    window.winId();
+    QBackingStore *store = window.backingStore();
+    QImage *buffer = nullptr;
+    if (store) {
         store->resize(window.size());
-        prepareBuffer(*store);
+        buffer = dynamic_cast<QImage *>(store->paintDevice());
+    }
+    if (buffer && !buffer->isNull()) {
+        prepareBuffer(*buffer);
+        buffer->fill(window.palette().color(QPalette::Window));
+    } else {
+        buffer = nullptr;
     }
     window.show();
-    // Opaque in a visual with alpha; the bits above a 24-bit visual's depth
-    // are not looked at. The background is taken back after the fill: Qt's
-    // windows keep none, so that a resize shows no background before the
-    // new frame.
-    const uint32_t pixel = window.palette().color(QPalette::Window).rgba();
-    const uint32_t none = XCB_BACK_PIXMAP_NONE;
-    xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXEL, &pixel);
-    xcb_clear_area(connection, 0, id, 0, 0, 0, 0);
-    xcb_change_window_attributes(connection, id, XCB_CW_BACK_PIXMAP, &none);
-    xcb_flush(connection);
+    if (buffer) {
+        // Put on the screen the way the frames are: the server reads the
+        // buffer through its own mapping of it, and writes the screen under
+        // the window, while the program gets its first frame ready. Qt waits
+        // for this put to be taken in before it draws into the buffer again.
+        store->flush(QRect(QPoint(0, 0), window.size()), window.windowHandle());
+        xcb_flush(connection);
+    }
 }
 
 } // namespace tervolo

@@ -19,7 +19,7 @@ namespace tervolo {
 namespace {
 
 // A window whose frames never reach the screen in this test: what shows
-// there is the server's own fill.
+// there is the fill put before the first frame.
 class UndrawnWindow : public QWidget {
 public:
     UndrawnWindow()
@@ -32,13 +32,14 @@ public:
     }
 };
 
-// The fill is the X server's: the window's colour is on the screen before
-// the program has drawn anything, while the program's first frame is still
-// waiting in its event queue.
+// The window's colour is on the screen before the program has drawn
+// anything, while the program's first frame is still waiting in its event
+// queue: the server has taken in the buffer and written the screen under the
+// window already, which the first frame's put then finds done.
 TEST(FirstFrame, TheServerFillsTheWindowBeforeTheProgramDraws)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "the fill is the X server's; this runs on a virtual display";
+        GTEST_SKIP() << "the fill is put through the X server; this runs on a virtual display";
     UndrawnWindow window;
     showFilledByWindowSystem(window);
     // Read from the screen itself (the root window) without running the
