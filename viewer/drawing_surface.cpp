@@ -69,6 +69,8 @@ void DrawingSurface::settle() const
             painter.fillRect(lost, m_back);
     } else {
         QImage grown = canvasOf(m_wanted);
+        // Memory made ahead for a surface of another size is not kept on.
+        imaging::dropPreparedImage();
         grown.fill(m_back);
         if (!m_kept.isEmpty())
             QPainter(&grown).drawImage(QPoint(0, 0), m_canvas, QRect(QPoint(0, 0), m_kept));

@@ -1,5 +1,6 @@
 #include "libs/imaging/large_image.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -62,15 +63,20 @@ void *mapMade(std::size_t length)
 struct Prepared {
     std::size_t length = 0;
     void *address = nullptr;
+    // The memory is being made: an allocation of that length waits for it
+    // rather than make its own beside it.
+    bool making = false;
 };
 
 std::mutex preparedLock;
+std::condition_variable preparedMade;
 Prepared prepared;
 
 // The prepared memory if it has the length asked for.
 void *takePrepared(std::size_t length)
 {
-    const std::lock_guard lock(preparedLock);
+    std::unique_lock lock(preparedLock);
+    preparedMade.wait(lock, [length] { return !prepared.making || prepared.length != length; });
     if (prepared.length != length)
         return nullptr;
     return std::exchange(prepared, Prepared{}).address;
@@ -110,16 +116,34 @@ void prepareImage(QSize size, QImage::Format format)
     const std::optional<Layout> layout = layoutOf(size, format);
     if (!layout || layout->rounded == 0)
         return;
-    void *address = mapMade(layout->rounded);
-    if (!address)
-        return;
     Prepared replaced;
     {
         const std::lock_guard lock(preparedLock);
-        replaced = std::exchange(prepared, Prepared{layout->rounded, address});
+        if (prepared.making)
+            return;
+        replaced = std::exchange(prepared, Prepared{layout->rounded, nullptr, true});
     }
     if (replaced.address)
         ::munmap(replaced.address, replaced.length);
+    void *address = mapMade(layout->rounded);
+    {
+        const std::lock_guard lock(preparedLock);
+        prepared.address = address;
+        prepared.making = false;
+    }
+    preparedMade.notify_all();
+}
+
+void dropPreparedImage()
+{
+    Prepared dropped;
+    {
+        std::unique_lock lock(preparedLock);
+        preparedMade.wait(lock, [] { return !prepared.making; });
+        dropped = std::exchange(prepared, Prepared{});
+    }
+    if (dropped.address)
+        ::munmap(dropped.address, dropped.length);
 }
 
 QImage allocateImage(QSize size, QImage::Format format)

@@ -18,9 +18,13 @@ QImage allocateImage(QSize size, QImage::Format format);
 // drawing surface, made on the thread that reads the first picture ahead):
 // on a virtual machine a fresh huge page takes up to a few milliseconds to
 // come by. The next allocateImage() of that size, on any thread, takes the
-// memory; other sizes leave it. One image is prepared at a time: preparing
-// another gives the first one's memory back. Sizes that the ordinary
-// allocator serves are not prepared.
+// memory, waiting for it while it is being made; other sizes leave it. One
+// image is prepared at a time: preparing another gives the first one's
+// memory back. Sizes that the ordinary allocator serves are not prepared.
 void prepareImage(QSize size, QImage::Format format);
+
+// Gives back the prepared memory that nothing took (the window came out of
+// another size), once it is made.
+void dropPreparedImage();
 
 } // namespace tervolo::imaging

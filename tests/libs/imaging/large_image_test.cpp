@@ -78,6 +78,11 @@ TEST(LargeImage, APreparedImageIsMadeBeforeItIsHandedOut)
     EXPECT_FALSE(isMade(allocateImage(other, QImage::Format_RGB32)));
     EXPECT_TRUE(isMade(allocateImage(window, QImage::Format_RGB32)));
 
+    // Memory that nothing of its size took is given back.
+    prepareImage(other, QImage::Format_RGB32);
+    dropPreparedImage();
+    EXPECT_FALSE(isMade(allocateImage(other, QImage::Format_RGB32)));
+
     // What the ordinary allocator serves is not prepared.
     prepareImage({16, 16}, QImage::Format_RGB32);
     EXPECT_EQ(allocateImage({16, 16}, QImage::Format_RGB32).size(), QSize(16, 16));
