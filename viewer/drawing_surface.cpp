@@ -11,10 +11,10 @@
 namespace tervolo {
 namespace {
 
-// The surface is as large as the window: its memory is had the way a
-// decoded photo's is.
 constexpr QImage::Format CanvasFormat = QImage::Format_RGB32;
 
+// The surface is as large as the window: its memory is had the way a
+// decoded photo's is.
 QImage canvasOf(QSize size)
 {
     QImage canvas = imaging::allocateImage(size, CanvasFormat);

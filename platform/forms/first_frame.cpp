@@ -53,19 +53,16 @@ void showFilledByWindowSystem(QWidget &window)
     // waited for; made now, those answers do not queue behind the fill.
     window.winId();
     QBackingStore *store = window.backingStore();
-    QImage *buffer = nullptr;
-    if (store) {
+    if (store)
         store->resize(window.size());
-        buffer = dynamic_cast<QImage *>(store->paintDevice());
-    }
-    if (buffer && !buffer->isNull()) {
+    auto *buffer = store ? dynamic_cast<QImage *>(store->paintDevice()) : nullptr;
+    const bool filled = buffer && !buffer->isNull();
+    if (filled) {
         prepareBuffer(*buffer);
         buffer->fill(window.palette().color(QPalette::Window));
-    } else {
-        buffer = nullptr;
     }
     window.show();
-    if (buffer) {
+    if (filled) {
         // Put on the screen the way the frames are: the server reads the
         // buffer through its own mapping of it, and writes the screen under
         // the window, while the program gets its first frame ready. Qt waits
