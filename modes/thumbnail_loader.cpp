@@ -67,7 +67,8 @@ QImage makeThumbnail(const QString &path, const ThumbnailLook &look)
     return drawnOrBlank([&] { return LoadPicture(path, requestFor(look)); }, look);
 }
 
-FolderThumbnailLoader::FolderThumbnailLoader(Progress progress) : m_progress(std::move(progress))
+FolderThumbnailLoader::FolderThumbnailLoader(Progress progress, Cleared cleared)
+    : m_progress(std::move(progress)), m_cleared(std::move(cleared))
 {
     m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, MaxWorkers));
 }
@@ -119,6 +120,12 @@ void FolderThumbnailLoader::progress(int value)
 {
     if (m_progress)
         m_progress(value);
+}
+
+void FolderThumbnailLoader::cleared()
+{
+    if (m_cleared)
+        m_cleared();
 }
 
 } // namespace tervolo

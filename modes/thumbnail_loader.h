@@ -45,8 +45,11 @@ QImage makeThumbnail(const QString &path, const ThumbnailLook &look);
 class FolderThumbnailLoader : public ThumbnailLoader {
 public:
     using Progress = std::function<void(int)>;
+    using Cleared = std::function<void()>;
 
-    explicit FolderThumbnailLoader(Progress progress = {});
+    // Both are called on the caller's thread: the progress of a build or a
+    // move, and the boxes it emptied before loading them.
+    explicit FolderThumbnailLoader(Progress progress = {}, Cleared cleared = {});
     // Waits for the decodes still running.
     ~FolderThumbnailLoader() override;
     FolderThumbnailLoader(const FolderThumbnailLoader &) = delete;
@@ -59,11 +62,13 @@ public:
     void upcoming(const QList<Entry> &entries) override;
     QImage thumbnail(int index, const QString &name) override;
     void progress(int value) override;
+    void cleared() override;
 
 private:
     QString pathOf(const QString &name) const;
 
     Progress m_progress;
+    Cleared m_cleared;
     QString m_folder;
     ThumbnailLook m_look;
     std::map<Entry, std::future<std::optional<Picture>>> m_running;

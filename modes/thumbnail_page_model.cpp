@@ -47,7 +47,22 @@ void ThumbnailPageModel::load(int k, int index)
     b.picture = m_loader.thumbnail(index, b.label);
 }
 
-void ThumbnailPageModel::clear(int k) { m_boxes[size_t(k)] = ThumbnailBox{}; }
+void ThumbnailPageModel::clear(int first, int last)
+{
+    for (int k = first; k <= last; ++k)
+        m_boxes[size_t(k)] = ThumbnailBox{};
+    m_loader.cleared();
+}
+
+void ThumbnailPageModel::reset()
+{
+    m_names.clear();
+    m_boxes.fill(ThumbnailBox{});
+    m_firstShown = 0;
+    m_lastShown = -1;
+    m_sliderValue = 0;
+    m_lastSlider = 0;
+}
 
 void ThumbnailPageModel::announce(int first, int last)
 {
@@ -63,10 +78,10 @@ void ThumbnailPageModel::build(int selection)
     m_firstShown = pageStart(selection, count());
     m_lastShown = std::min(m_firstShown + BoxCount - 1, count() - 1);
     announce(m_firstShown, m_lastShown);
+    clear(0, BoxCount - 1);
     for (int k = 0; k < BoxCount; ++k) {
         const int index = m_firstShown + k;
         if (index > m_lastShown) {
-            clear(k);
             m_loader.progress(k + 1);
             continue;
         }
@@ -102,8 +117,7 @@ bool ThumbnailPageModel::moveDown()
         m_boxes[size_t(k)] = m_boxes[size_t(below)];
         m_loader.progress(k);
     }
-    for (int k = BoxCount - Columns; k < BoxCount; ++k)
-        clear(k);
+    clear(BoxCount - Columns, BoxCount - 1);
     int index = m_lastShown;
     for (int k = BoxCount - Columns; k < BoxCount && index < count() - 1; ++k) {
         load(k, ++index);
@@ -128,8 +142,7 @@ bool ThumbnailPageModel::moveUp()
         m_boxes[size_t(k)] = m_boxes[size_t(above)];
     }
     m_loader.progress(BoxCount - Columns);
-    for (int k = 0; k < Columns; ++k)
-        clear(k);
+    clear(0, Columns - 1);
     for (int k = 0; k < Columns; ++k) {
         load(k, m_firstShown + k);
         m_loader.progress(BoxCount - Columns + k + 1);

@@ -49,6 +49,10 @@ public:
     virtual QImage thumbnail(int index, const QString &name) = 0;
     // Progress of a build or a row move, 0 to 20, for the progress bar.
     virtual void progress(int value) { (void)value; }
+    // The boxes that the following calls of thumbnail() fill were emptied:
+    // a window shows them blank now, rather than what they held until their
+    // thumbnails come.
+    virtual void cleared() {}
 };
 
 // One box of the page. Index -1 is a box past the list's end: no label and a
@@ -77,6 +81,9 @@ struct ThumbnailBox {
 //
 // A build loads min(20, count - firstShown()) entries; a row move keeps the
 // fifteen thumbnails that stay in view and loads only the row coming in.
+// Every box that is about to be loaded is blank with no name before the
+// first load (the loader is told, cleared()), whatever it showed before:
+// the whole page for a build, the row coming in for a move.
 class ThumbnailPageModel {
 public:
     static constexpr int Columns = 5;
@@ -85,6 +92,9 @@ public:
 
     explicit ThumbnailPageModel(ThumbnailLoader &loader);
 
+    // No entries and twenty blank boxes, as a window shows before its first
+    // build; nothing of an earlier page is left to show or to choose.
+    void reset();
     // Builds the page that holds `selected` (-1, or any index outside the
     // list: no selection, which starts at entry 0).
     void open(const QStringList &names, int selected);
@@ -112,7 +122,7 @@ private:
     void build(int selection);
     void announce(int first, int last);
     void load(int k, int index);
-    void clear(int k);
+    void clear(int first, int last);
 
     ThumbnailLoader &m_loader;
     QStringList m_names;

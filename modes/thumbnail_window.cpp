@@ -65,7 +65,8 @@ int tickInterval(int maximum) { return BoxCount * qMax(1, maximum / (BoxCount * 
 } // namespace
 
 Form15::Form15(Form1 &form)
-    : QDialog(&form), m_form(form), m_loader([this](int value) { showProgress(value); }), m_page(m_loader)
+    : QDialog(&form), m_form(form), m_loader([this](int value) { showProgress(value); }, [this] { showCleared(); }),
+      m_page(m_loader)
 {
     setWindowTitle(QStringLiteral("Thumbnail view"));
     setFixedBorder(*this, FixedBorder::Dialog);
@@ -136,13 +137,13 @@ void Form15::buildControls()
 void Form15::Form_Load()
 {
     setWindowIcon(m_form.windowIcon());
-    for (ThumbnailBoxWidget *box : m_pics) {
+    for (ThumbnailBoxWidget *box : m_pics)
         box->setCursor(customPointer(25));
-        box->setPicture(QImage());
-        box->setToolTip(QString());
-    }
-    for (ThumbnailNameLabel *label : m_labs)
-        label->setName(QString());
+    // Each opening is a new window: nothing of the last page shows while
+    // the first one is built.
+    m_page.reset();
+    showBoxes();
+    showScrolling();
     m_progress->setValue(0);
     m_progress->show();
     m_pause.pause(&m_form.slideShow());
@@ -245,6 +246,14 @@ void Form15::change(const std::function<bool()> &step)
 void Form15::showProgress(int value)
 {
     m_progress->setValue(value);
+    showBoxes();
+    repaint();
+}
+
+// The boxes about to be loaded go blank at once: a large picture takes a
+// while, and meanwhile they would show what the page held before.
+void Form15::showCleared()
+{
     showBoxes();
     repaint();
 }

@@ -78,6 +78,7 @@ private:
     // A build or a move with the page busy around it.
     void change(const std::function<bool()> &step);
     void showProgress(int value);
+    void showCleared();
     void showBoxes();
     void showScrolling();
     ThumbnailLook look() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -251,6 +252,74 @@ TEST(ThumbnailPage, EmptyListIgnoresEveryMove)
     EXPECT_FALSE(page.sliderMoved(3));
     EXPECT_EQ(loader.takeLoads(), 0);
     expectPageInvariant(page);
+}
+
+// Looks at the page each time a thumbnail is asked for: every box after the
+// one asked for, up to the last one the change loads, must be blank by
+// then, and the loader told so before the first ask.
+class WatchingLoader : public ThumbnailLoader {
+public:
+    QImage thumbnail(int index, const QString &) override
+    {
+        EXPECT_TRUE(told) << "entry " << index << " asked for before the boxes were emptied";
+        for (int k = index - page->firstShown() + 1; k <= lastLoadedBox; ++k) {
+            const ThumbnailBox &b = page->box(k);
+            if (b.index != -1 || !b.label.isEmpty() || !b.picture.isNull())
+                stale << QStringLiteral("%1 in box %2").arg(b.label).arg(k);
+        }
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return image;
+    }
+    void cleared() override { told = true; }
+
+    const ThumbnailPageModel *page = nullptr;
+    int lastLoadedBox = ThumbnailPageModel::BoxCount - 1;
+    bool told = false;
+    QStringList stale; // names shown by boxes still waiting for their turn
+};
+
+QStringList namesStarting(const QString &start, int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << start + QStringLiteral("%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+    return list;
+}
+
+// A build empties the whole page before its first load, the last folder's
+// page or a page far from the slider's new place alike; a row move empties
+// the row coming in.
+TEST(ThumbnailPage, BoxesAboutToBeLoadedAreBlankWhateverThePageShowedBefore)
+{
+    const struct {
+        const char *what;
+        std::function<void(ThumbnailPageModel &)> change;
+        int lastLoadedBox;
+    } steps[] = {
+        {"first folder", [](ThumbnailPageModel &p) { p.open(namesStarting(QStringLiteral("s"), 30), 0); }, 19},
+        {"another folder", [](ThumbnailPageModel &p) { p.open(namesStarting(QStringLiteral("t"), 30), 7); }, 19},
+        {"down", [](ThumbnailPageModel &p) { p.moveDown(); }, 19},
+        {"slider jump", [](ThumbnailPageModel &p) { p.sliderMoved(27); }, 19},
+        {"up", [](ThumbnailPageModel &p) { p.moveUp(); }, 4},
+        {"slider back", [](ThumbnailPageModel &p) { p.sliderMoved(3); }, 19},
+    };
+    WatchingLoader loader;
+    ThumbnailPageModel page(loader);
+    loader.page = &page;
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.what);
+        loader.told = false;
+        loader.lastLoadedBox = s.lastLoadedBox;
+        s.change(page);
+        EXPECT_TRUE(loader.told);
+        EXPECT_EQ(loader.stale.join(QStringLiteral(", ")).toStdString(), "");
+        loader.stale.clear();
+    }
+    page.reset();
+    for (int k = 0; k < ThumbnailPageModel::BoxCount; ++k)
+        EXPECT_EQ(page.chosenName(k), std::nullopt) << "box " << k;
+    EXPECT_EQ(page.count(), 0);
 }
 
 TEST(ThumbnailGeometry, ShrinksByTheLargerRatioNeverEnlargesAndCentres)

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -236,6 +237,87 @@ TEST_F(ThumbnailWindow, TheProgressBarCountsEachBuildAndMoveWhileThePageIsBusy)
     EXPECT_TRUE(busyLook);
     EXPECT_FALSE(page->ProgressBar1().isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// What the boxes show while a change is under way, looked at each time the
+// progress bar moves: at value v the boxes from `blankFrom(v)` to
+// `blankTo` are still waiting for their thumbnails and must show nothing,
+// neither a picture nor a name.
+class WatchedWhileBusy : public QObject {
+public:
+    WatchedWhileBusy(Form15 &page, std::function<int(int)> blankFrom, int blankTo) : m_page(page)
+    {
+        connect(&page.ProgressBar1(), &QProgressBar::valueChanged, this, [this, blankFrom, blankTo](int v) {
+            ++looks;
+            for (int k = std::max(blankFrom(v), 0); k <= blankTo; ++k) {
+                const QString shown = m_page.Lab(k).text() + m_page.Pic(k).toolTip();
+                if (!shown.isEmpty() || !m_page.Pic(k).picture().isNull())
+                    stale << QStringLiteral("%1 in box %2 at %3").arg(shown).arg(k).arg(v);
+            }
+        });
+    }
+    int looks = 0;
+    QStringList stale;
+
+private:
+    Form15 &m_page;
+};
+
+// The page is a new window each time it opens, and a slider jump starts
+// the page afresh: the boxes not yet built are blank, whatever they showed
+// before; a row move empties the row coming in before it is loaded.
+TEST_F(ThumbnailWindow, BoxesNotYetBuiltAreBlankWhateverThePageShowedBefore)
+{
+    Form1 &form = onFolder(numbered(30), 0);
+    Form15 &page = openPage(form);
+    page.close();
+    QStringList others;
+    for (int i = 0; i < 30; ++i)
+        others << QStringLiteral("t%1.bmp").arg(i, 2, 10, QLatin1Char('0'));
+    const QString dir = folderOf(others);
+    form.document().setCurrentFolder(dir);
+    form.File1().setPath(dir);
+    form.File1().setListIndex(0);
+
+    page.Form_Load();
+    for (int k = 0; k < 20; ++k) {
+        EXPECT_TRUE(page.Pic(k).picture().isNull()) << "box " << k;
+        EXPECT_EQ(page.Lab(k).text(), QString()) << "box " << k;
+        EXPECT_EQ(page.page().chosenName(k), std::nullopt) << "box " << k;
+    }
+    const auto from = [](int at) { return [at](int v) { return v - at; }; };
+    {
+        WatchedWhileBusy watched(page, from(0), 19);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitFor([&page] { return page.pageShown(); }));
+        EXPECT_EQ(watched.stale.join(QStringLiteral(", ")).toStdString(), "");
+        EXPECT_GT(watched.looks, 0);
+    }
+    ASSERT_EQ(page.Lab(19).text(), QStringLiteral("t19.bmp"));
+    const struct {
+        const char *what;
+        std::function<void()> change;
+        std::function<int(int)> blankFrom;
+        int blankTo;
+        int firstShown;
+    } changes[] = {
+        {"slider jump", [&] { page.Slider1().setValue(27); }, from(0), 19, 25},
+        {"slider back", [&] { page.Slider1().setValue(7); }, from(0), 19, 5},
+        // The fifteen boxes that stay move first (values 0 to 14).
+        {"down", [&] { QTest::mouseClick(&page.Command1(), Qt::LeftButton); }, [](int v) { return v < 15 ? 20 : v; },
+         19, 10},
+        // Value 15 once the boxes have moved; each box loaded adds one.
+        {"up", [&] { QTest::mouseClick(&page.Command2(), Qt::LeftButton); }, [](int v) { return v < 16 ? 20 : v - 16; },
+         4, 5},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.what);
+        WatchedWhileBusy watched(page, c.blankFrom, c.blankTo);
+        c.change();
+        EXPECT_EQ(page.page().firstShown(), c.firstShown);
+        EXPECT_EQ(watched.stale.join(QStringLiteral(", ")).toStdString(), "");
+        EXPECT_GT(watched.looks, 0);
+    }
 }
 
 // Counts which controls of the page are drawn once it shows at full
