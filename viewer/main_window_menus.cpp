@@ -7,7 +7,6 @@
 #include "libs/runtime/numbers.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/key_codes.h"
-#include "platform/picture/picture.h"
 #include "platform/shell/desktop_applications.h"
 #include "viewer/command_set.h"
 #include "viewer/document.h"
@@ -72,8 +71,7 @@ void Form1::Mtool_Click()
 {
     m_menuHelp->menuOpened(ToolsMenu);
     m_slideShow->stop();
-    const ToolsMenuState state =
-        toolsMenuState(Caption(), !Picture2().isEmpty(), *m_desktopApplications, PlatformIdentifier);
+    const ToolsMenuState state = toolsMenuState(Caption(), *m_desktopApplications, PlatformIdentifier);
     m_editVerbProgram = state.editProgram;
     applyToolsMenuState(*m_commands, state);
 }

@@ -53,11 +53,10 @@ Verbs desktopVerbs(const QString &file, const DesktopApplications &desktop)
 
 } // namespace
 
-ToolsMenuState toolsMenuState(const QString &shownFile, bool pictureOnShow, const DesktopApplications &desktop,
-                              int platformId)
+ToolsMenuState toolsMenuState(const QString &shownFile, const DesktopApplications &desktop, int platformId)
 {
     ToolsMenuState state;
-    state.fileShown = pictureOnShow || FileNames.FileExists(shownFile);
+    state.fileShown = FileNames.FileExists(shownFile);
     const QString extension = FileNames.GetFileExtention(shownFile).toLower();
     state.container = extension == QLatin1String("kyv");
     Verbs verbs;

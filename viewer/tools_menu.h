@@ -25,11 +25,10 @@ struct ToolsMenuState {
 // the extension in the classes root first (its open command and the program
 // of its Edit command, a quoted path or the text up to the first blank),
 // else the desktop's default application, which gives Edit only when it
-// opens a file as "program file". Shell, Set wallpaper and KYV file stay
-// offered while the picture is on show although its file has gone (deleted
-// here, or moved away by another program): each of them tells the user so.
-ToolsMenuState toolsMenuState(const QString &shownFile, bool pictureOnShow, const DesktopApplications &desktop,
-                              int platformId);
+// opens a file as "program file". Shell, Set wallpaper and KYV file work on
+// the file, not on the picture on show: once the file has gone (deleted
+// here, or moved away by another program) they are off.
+ToolsMenuState toolsMenuState(const QString &shownFile, const DesktopApplications &desktop, int platformId);
 
 void applyToolsMenuState(CommandSet &commands, const ToolsMenuState &state);
 

@@ -121,15 +121,18 @@ TEST_F(FileCommandsOfTheWindow, AConfirmedDeleteLeavesThePictureButTakesTheFileC
     EXPECT_TRUE(form.Image2().isVisibleTo(&form));
 }
 
-// After a delete only Copy to, Copy to floppy, Delete, Rename and Properties
-// go off; the Tools menu still offers Shell, Set wallpaper and KYV file for
-// the picture on show, and Set wallpaper tells that the file has gone.
-TEST_F(FileCommandsOfTheWindow, ADeleteSwitchesOffTheFileCommandsOnly)
+// After a delete Copy to, Copy to floppy, Delete, Rename and Properties go
+// off, and the Tools menu, when it opens, offers Shell, Set wallpaper and
+// KYV file no more: they work on the file, which has gone. Set wallpaper,
+// reached all the same, still tells so. Another file that exists brings
+// them back.
+TEST_F(FileCommandsOfTheWindow, ADeleteSwitchesOffTheFileCommandsAndTheToolsForTheFile)
 {
     Form1 &form = show({QStringLiteral("a.bmp"), QStringLiteral("photo.jpg")}, QStringLiteral("photo.jpg"));
     CommandSet &commands = form.commands();
     QMenu *tools = form.menus().menu(MenuItem::Mtool);
-    // Every button and menu item, each by its enumerator.
+    // Every button and menu item, each by its enumerator, as the Tools menu
+    // leaves them when it opens.
     const auto states = [&] {
         tools->popup(QPoint(0, 0));
         tools->close();
@@ -140,24 +143,40 @@ TEST_F(FileCommandsOfTheWindow, ADeleteSwitchesOffTheFileCommandsOnly)
             on[{false, int(spec.item)}] = commands.itemEnabled(spec.item);
         return on;
     };
-    auto expected = states();
+    const auto before = states();
+    auto expected = before;
     for (B button : {B::CopyTo, B::CopyToFloppy, B::Delete, B::Rename})
         expected.at({true, int(button)}) = false;
-    for (MenuItem item : {MenuItem::Mcoto, MenuItem::Mflop, MenuItem::MEdel, MenuItem::Mrena, MenuItem::Mprop})
+    for (MenuItem item : {MenuItem::Mcoto, MenuItem::Mflop, MenuItem::MEdel, MenuItem::Mrena, MenuItem::Mprop,
+                          MenuItem::Mpaint, MenuItem::Msw, MenuItem::MMake})
         expected.at({false, int(item)}) = false;
     for (MenuItem item : {MenuItem::Mpaint, MenuItem::Msw, MenuItem::MMake, MenuItem::Mcoto})
-        ASSERT_TRUE(expected.count({false, int(item)}) && commands.itemEnabled(item)) << int(item);
+        ASSERT_TRUE(before.at({false, int(item)})) << int(item);
     prompts.expectMessage(QStringLiteral("Are you sure you want to move 'photo.jpg' to the trash?"),
                           vbYesNo | vbQuestion, QStringLiteral("Confirm File Delete"), vbYes);
     commands.run(MenuItem::MEdel);
     ASSERT_FALSE(QFile::exists(picturePath(QStringLiteral("photo.jpg"))));
-    for (const auto &[command, on] : states())
+    ASSERT_FALSE(form.Picture2().isEmpty()) << "the picture stays on show";
+    // Shell's own items follow the desktop's application for the file,
+    // which is asked no more once the file has gone; Shell holds them.
+    auto after = states();
+    for (MenuItem item : {MenuItem::Oass, MenuItem::MSedit}) {
+        after.erase({false, int(item)});
+        expected.erase({false, int(item)});
+    }
+    for (const auto &[command, on] : after)
         EXPECT_EQ(on, expected.at(command)) << (command.first ? "button " : "menu item ") << command.second;
 
     prompts.expectMessage(QStringLiteral("You can't set a non-existing  file as wallpaper"), vbExclamation,
                           QStringLiteral("Error on setting"));
     commands.run(MenuItem::Cen);
     EXPECT_EQ(prompts.pending(), 0U);
+
+    form.File1().setListIndex(form.File1().findName(QStringLiteral("a.bmp")));
+    ASSERT_EQ(form.Caption(), picturePath(QStringLiteral("a.bmp")));
+    const auto again = states();
+    for (MenuItem item : {MenuItem::Mpaint, MenuItem::Msw, MenuItem::MMake})
+        EXPECT_TRUE(again.at({false, int(item)})) << int(item);
 }
 
 // What was prepared beside the shown file goes when it is renamed or deleted.
