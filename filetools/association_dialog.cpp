@@ -6,7 +6,6 @@
 #include "core/shell_routines.h"
 #include "core/window_geometry.h"
 #include "filetools/open_with_dialog.h"
-#include "libs/runtime/numbers.h"
 #include "platform/forms/form_controls.h"
 #include "platform/shell/shell_services.h"
 
@@ -20,6 +19,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace tervolo {
 namespace {
@@ -74,11 +75,13 @@ Form17::Form17(FileAssociations &associations, AssociationMirror *mirror, Deskto
     m_viewport->installEventFilter(this);
     m_scroll = new QScrollBar(Qt::Vertical, this);
     m_scroll->setGeometry(twipsRect(180 + ViewWidth, ViewTop, 255, ViewHeight));
-    m_scroll->setRange(0, int(wholeNumber(ViewHeight + 2000.0)));
     m_scroll->setSingleStep(250);
     m_scroll->setPageStep(1000);
-    connect(m_scroll, &QScrollBar::valueChanged, this, &Form17::VScroll1_Change);
     buildRows();
+    // The scroll ends where the last row's frame reaches the view's bottom:
+    // a range of the view's height and more would scroll on past the rows.
+    m_scroll->setRange(0, m_rowsHeight - ViewHeight);
+    connect(m_scroll, &QScrollBar::valueChanged, this, &Form17::VScroll1_Change);
 
     m_loading = new FormFrame(QStringLiteral("Loading....."), this);
     m_loading->setGeometry(twipsRect(1200, ViewTop + 1500, 4200, 900));
@@ -105,6 +108,7 @@ QFrame *Form17::addGroupFrame(int base, int height)
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     frame->setGeometry(twipsRect(0, base, ViewWidth - 60, height));
     m_groups.append({frame, base});
+    m_rowsHeight = std::max(m_rowsHeight, base + height);
     return frame;
 }
 

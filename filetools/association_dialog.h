@@ -81,6 +81,7 @@ private:
     QGroupBox *m_loading = nullptr;
     QProgressBar *m_progress = nullptr;
     int m_editWithIndex = -1;
+    int m_rowsHeight = 0; // twips, from the first frame's top to the last one's bottom
 };
 
 // The association dialog, opened from a button (the Options dialog's "Set

@@ -179,7 +179,7 @@ TEST_F(AssociationDialog, AnAccessDeniedStopsAtTheFailingRowWithItsMessage)
     EXPECT_EQ(mirror.told, QStringLiteral(".bmp+ .gif+ .jpg+ "));
 }
 
-TEST_F(AssociationDialog, ScrollingToTheEndShowsTheLastRow)
+TEST_F(AssociationDialog, ScrollingToTheEndShowsTheLastRowAtTheBottom)
 {
     FileAssociations associations(tervix);
     Form17 dialog(associations, nullptr, applications);
@@ -192,10 +192,12 @@ TEST_F(AssociationDialog, ScrollingToTheEndShowsTheLastRow)
     };
     EXPECT_TRUE(insideView(0));
     EXPECT_FALSE(insideView(7));
-    EXPECT_EQ(dialog.VScroll1()->maximum(), 4200 + 2000);
     dialog.VScroll1()->setValue(dialog.VScroll1()->maximum());
     EXPECT_TRUE(insideView(7));
     EXPECT_FALSE(insideView(0));
+    // The scroll ends at the rows' end, not past it.
+    const QWidget &lastFrame = *dialog.Check1(7)->parentWidget();
+    EXPECT_EQ(lastFrame.geometry().bottom(), view.rect().bottom());
     for (int row = 0; row < 9; ++row)
         EXPECT_FALSE(dialog.Image1(row)->pixmap().isNull()) << row;
 }
