@@ -9,6 +9,7 @@
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/folder_list_box.h"
 #include "platform/forms/form_controls.h"
+#include "platform/forms/path_box.h"
 #include "viewer/main_window.h"
 
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -84,8 +84,8 @@ Form19::~Form19() = default;
 
 void Form19::buildControls()
 {
-    m_text1 = newDisplayOnlyTextBox(this, false);
-    m_text2 = newDisplayOnlyTextBox(this, false);
+    m_text1 = new PathBox(this);
+    m_text2 = new PathBox(this);
     m_listView1 = new QTreeWidget(this);
     m_listView1->setRootIsDecorated(false);
     m_listView1->setHeaderLabels(

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QStringList>
 
-class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
@@ -15,6 +14,7 @@ class Drives;
 class FolderListBox;
 class Form1;
 class FileListBox;
+class PathBox;
 
 // The "File Decompression" window: expands the LZ-compressed pictures chosen
 // in a source folder into a destination folder, one result row per file.
@@ -36,8 +36,8 @@ public:
     void addResultRow(const DecompressionRow &row);
     bool running() const { return m_running; }
 
-    QLineEdit &Text1() const { return *m_text1; }
-    QLineEdit &Text2() const { return *m_text2; }
+    PathBox &Text1() const { return *m_text1; }
+    PathBox &Text2() const { return *m_text2; }
     FileListBox &File1() const { return *m_file1; }
     FolderListBox &Dir1() const { return *m_dir1; }
     FolderListBox &Dir2() const { return *m_dir2; }
@@ -69,8 +69,8 @@ private:
     bool m_stopAsked = false;
     bool m_focusBack = false;
 
-    QLineEdit *m_text1 = nullptr;
-    QLineEdit *m_text2 = nullptr;
+    PathBox *m_text1 = nullptr;
+    PathBox *m_text2 = nullptr;
     DriveListBox *m_drive1 = nullptr;
     FolderListBox *m_dir1 = nullptr;
     FileListBox *m_file1 = nullptr;

@@ -57,6 +57,15 @@ void FolderListBox::keyPressEvent(QKeyEvent *event)
     QListWidget::keyPressEvent(event);
 }
 
+// The list is narrow in the dialogs and a long name is cut at its edge: the
+// tooltip tells it whole.
+void FolderListBox::addEntry(const QIcon &icon, int depth, const QString &name)
+{
+    auto *item = new QListWidgetItem(icon, QString(qsizetype(depth) * 2, QLatin1Char(' ')) + name);
+    item->setToolTip(name);
+    addItem(item);
+}
+
 void FolderListBox::rebuild()
 {
     clear();
@@ -66,8 +75,7 @@ void FolderListBox::rebuild()
     const QStringList chain = ancestorsOf(m_path);
     int depth = 0;
     for (const QString &folder : chain) {
-        const QString name = depth == 0 ? folder : QDir(folder).dirName();
-        addItem(new QListWidgetItem(folderIcon, QString(qsizetype(depth) * 2, QLatin1Char(' ')) + name));
+        addEntry(folderIcon, depth, depth == 0 ? folder : QDir(folder).dirName());
         m_folders << folder;
         ++depth;
     }
@@ -75,7 +83,7 @@ void FolderListBox::rebuild()
     const QStringList subfolders =
         QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &sub : subfolders) {
-        addItem(new QListWidgetItem(folderIcon, QString(qsizetype(depth) * 2, QLatin1Char(' ')) + sub));
+        addEntry(folderIcon, depth, sub);
         m_folders << QDir(m_path).filePath(sub);
     }
 }

@@ -6,7 +6,8 @@ namespace tervolo {
 
 // The forms runtime's folder list box: the chain of folders from the root
 // down to Path, each indented one step more, then Path's subfolders. A double
-// click (or Enter) on an entry makes it the Path.
+// click (or Enter) on an entry makes it the Path. Each entry's tooltip is its
+// whole name.
 class FolderListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ protected:
 
 private:
     void rebuild();
+    void addEntry(const QIcon &icon, int depth, const QString &name);
     void openRow(int row);
 
     QString m_path;

@@ -6,6 +6,7 @@
 #include "libs/settings/safe_file.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/folder_list_box.h"
+#include "platform/forms/path_box.h"
 #include "viewer/main_window.h"
 
 #include "support/fixed_border.h"
@@ -303,6 +304,48 @@ TEST_F(Decompression, EnterAfterARunDecompressesAgainAndKeepsTheRows)
     EXPECT_EQ(rows(window).size(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+// The path boxes are narrower than a deep folder's path: a path that fits
+// shows whole, a longer one its end behind an ellipsis and whole in its
+// tooltip, and the window keeps its size. The folder lists tell their long
+// names whole in their tooltips.
+TEST_F(Decompression, APathTooLongForItsBoxShowsItsEndAndIsWholeInItsTooltip)
+{
+    const QString deep = source.filePath(
+        QStringLiteral("a rather quite long folder name/another quite long subfolder name with more words"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    Form19 &window = openWindow();
+    const QSize size = window.size();
+    const struct {
+        const char *what;
+        FolderListBox &list;
+        PathBox &box;
+        QString path;
+        bool whole;
+    } cases[] = {
+        {"source, root", window.Dir1(), window.Text1(), QStringLiteral("/"), true},
+        {"source, deep", window.Dir1(), window.Text1(), deep, false},
+        {"destination, deep", window.Dir2(), window.Text2(), deep, false},
+        {"destination, root", window.Dir2(), window.Text2(), QStringLiteral("/"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.list.setPath(c.path);
+        const QString shown = c.box.shownText();
+        EXPECT_EQ(c.box.text(), c.path);
+        EXPECT_LE(c.box.fontMetrics().horizontalAdvance(shown), c.box.contentsRect().width());
+        if (c.whole) {
+            EXPECT_EQ(shown, c.path);
+            EXPECT_EQ(c.box.toolTip(), QString());
+        } else {
+            EXPECT_TRUE(shown.startsWith(QChar(0x2026)) && c.path.endsWith(shown.mid(1))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(QStringLiteral("with more words"))) << shown.toStdString();
+            EXPECT_EQ(c.box.toolTip(), c.path);
+        }
+        EXPECT_EQ(window.size(), size);
+        EXPECT_EQ(test::textsCutShort(window), QStringList());
+    }
 }
 
 // A cause is longer than its column: it wraps within it and its row grows,

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace tervolo {
 namespace {
 
@@ -272,6 +274,44 @@ TEST_F(PasswordDialog, TheTallerDialogShowsEveryTextAndTheDrivesEnd)
     });
     commands(form).MMKyve_Click();
     EXPECT_TRUE(shown);
+}
+
+// The folder list is narrow: a long folder name is cut at its edge and told
+// whole in its entry's tooltip, in the dialog that creates a KYV file and in
+// the one that decodes it.
+TEST_F(PasswordDialog, TheFolderListTellsLongNamesWholeInTheirTooltips)
+{
+    const QString longName = QStringLiteral("Some very long folder name of the summer holiday pictures");
+    ASSERT_TRUE(QDir(out()).mkpath(longName));
+    writeFile(folder.filePath(QStringLiteral("photo.bmp")), photo);
+    const QString container = kyvFile(QStringLiteral("photo.kyv"), "tulip");
+    const struct {
+        const char *what;
+        QString shown;
+        std::function<void(ContainerCommands &)> open;
+    } cases[] = {
+        {"create", folder.filePath(QStringLiteral("photo.bmp")), [](ContainerCommands &c) { c.MMKyve_Click(); }},
+        {"decode", container, [](ContainerCommands &c) { c.MKyvOriginal_Click(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Form1 &form = showing(c.shown);
+        bool shown = false;
+        whenModal<Form18>([&](Form18 &dialog) {
+            shown = true;
+            FolderListBox &list = dialog.Dir1();
+            list.setPath(out());
+            const QList<QListWidgetItem *> found = list.findItems(longName, Qt::MatchEndsWith);
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_GT(list.visualItemRect(found.first()).right(), list.viewport()->width()) << "the name is cut";
+            EXPECT_EQ(found.first()->toolTip(), longName);
+            EXPECT_EQ(test::textsCutShort(dialog), QStringList());
+            dialog.CmdClose_Click();
+        });
+        c.open(commands(form));
+        EXPECT_TRUE(shown);
+        program.reset();
+    }
 }
 
 TEST_F(PasswordDialog, UnmaskedOrRefusedPasswordsAreNotConfirmed)

@@ -1,10 +1,13 @@
 #include "support/texts_shown.h"
 
 #include "platform/forms/drive_list_box.h"
+#include "platform/forms/folder_list_box.h"
+#include "platform/forms/path_box.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -62,6 +65,19 @@ bool frameCaptionCut(const QGroupBox &frame)
     return !frame.rect().contains(caption);
 }
 
+// An entry wider than the list's view, without its whole name as its tooltip.
+QStringList entriesCut(const FolderListBox &list)
+{
+    QStringList cut;
+    for (int row = 0; row < list.count(); ++row) {
+        const QListWidgetItem *item = list.item(row);
+        const QRect place = list.visualItemRect(item);
+        if (place.right() >= list.viewport()->width() && item->toolTip() != item->text().trimmed())
+            cut << item->text().trimmed();
+    }
+    return cut;
+}
+
 bool inSight(const QWidget &control, const QWidget &window)
 {
     if (!control.isVisibleTo(&window))
@@ -96,6 +112,12 @@ QStringList textsCutShort(const QWidget &window)
         else if (const auto *drives = qobject_cast<const DriveListBox *>(control);
                  drives && drives->face().text != drives->currentText() && drives->toolTip() != drives->currentText())
             report(*drives, drives->currentText());
+        else if (const auto *path = qobject_cast<const PathBox *>(control);
+                 path && path->shownText() != path->text() && path->toolTip() != path->text())
+            report(*path, path->text());
+        else if (const auto *folders = qobject_cast<const FolderListBox *>(control))
+            for (const QString &entry : entriesCut(*folders))
+                report(*folders, entry);
     }
     return cut;
 }
