@@ -11,8 +11,14 @@
 
 namespace tervolo {
 
-void openWithDesktop(const QString &documentOrUrl, const std::function<void(bool)> &done,
-                     std::chrono::milliseconds launchWindow)
+LaunchWindow launchWindowOf(std::chrono::milliseconds length)
+{
+    return [length](QObject &opener, std::function<void()> close) {
+        QTimer::singleShot(length, &opener, std::move(close));
+    };
+}
+
+void openWithDesktop(const QString &documentOrUrl, const std::function<void(bool)> &done, const LaunchWindow &window)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
@@ -36,7 +42,7 @@ void openWithDesktop(const QString &documentOrUrl, const std::function<void(bool
             done(ok);
         }
     };
-    QTimer::singleShot(launchWindow, process, [answer] { answer(true); });
+    window(*process, [answer] { answer(true); });
     QObject::connect(process, &QProcess::finished, process,
                      [process, answer](int exitCode, QProcess::ExitStatus status) {
                          answer(status == QProcess::NormalExit && exitCode == 0);

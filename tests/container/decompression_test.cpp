@@ -103,10 +103,18 @@ protected:
         for (const QString &name : names)
             window.File1().setSelected(window.File1().findName(name), true);
     }
-    static void run(Form19 &window)
+    // A run goes a file at a time through the event loop; the wait only
+    // guards against a run that never ends.
+    static testing::AssertionResult finished(Form19 &window)
+    {
+        if (QTest::qWaitFor([&window] { return !window.running(); }, 60000))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the run never ended";
+    }
+    static testing::AssertionResult run(Form19 &window)
     {
         window.Command1_Click();
-        QTRY_VERIFY(!window.running());
+        return finished(window);
     }
     static QList<QStringList> rows(const Form19 &window)
     {
@@ -149,7 +157,7 @@ TEST_F(Decompression, EachSelectedFileGivesItsRowAndNothingIsLost)
     prompts.expectMessage(assumeQuestion(b), vbYesNo, AskTitle, vbYes);
     prompts.expectMessage(replaceQuestion(out.filePath(QStringLiteral("c.jpg"))), vbYesNo,
                           QStringLiteral("Allready exists"), vbYes);
-    run(window);
+    ASSERT_TRUE(run(window));
 
     const QString success = QStringLiteral("Success");
     const QList<QStringList> expected{
@@ -171,11 +179,11 @@ TEST_F(Decompression, EachSelectedFileGivesItsRowAndNothingIsLost)
     select(window, {QStringLiteral("a.bm_")});
     prompts.expectMessage(replaceQuestion(out.filePath(QStringLiteral("a.bmp"))), vbYesNo,
                           QStringLiteral("Allready exists"), vbNo);
-    run(window);
+    ASSERT_TRUE(run(window));
     EXPECT_EQ(rows(window).size(), 4);
     prompts.expectMessage(replaceQuestion(out.filePath(QStringLiteral("a.bmp"))), vbYesNo,
                           QStringLiteral("Allready exists"), vbYes);
-    run(window);
+    ASSERT_TRUE(run(window));
     ASSERT_EQ(rows(window).size(), 5);
     EXPECT_EQ(rows(window).last(), expected.first());
 
@@ -192,7 +200,7 @@ TEST_F(Decompression, AFileIsNeverExpandedOntoItself)
     Form19 &window = openWindow();
     window.Dir2().setPath(source.path());
     select(window, {QStringLiteral("plain.cu_")});
-    run(window);
+    ASSERT_TRUE(run(window));
     const QList<QStringList> expected{
         {plain, QStringLiteral("Failed"), QStringLiteral("The destination file is the source file itself")}};
     EXPECT_EQ(rows(window), expected);
@@ -271,7 +279,7 @@ TEST_F(Decompression, CloseDuringARunStopsItAfterTheFileInHand)
     };
     prompts.expectMessage(replaceQuestion(out.filePath(QStringLiteral("a.bmp"))), vbYesNo,
                           QStringLiteral("Allready exists"), vbYes);
-    run(window);
+    ASSERT_TRUE(run(window));
     EXPECT_TRUE(listsOffMeanwhile);
     ASSERT_EQ(rows(window).size(), 1);
     EXPECT_EQ(rows(window).first().at(1), QStringLiteral("Success"));
@@ -292,13 +300,13 @@ TEST_F(Decompression, EnterAfterARunDecompressesAgainAndKeepsTheRows)
     select(window, {QStringLiteral("a.bm_")});
     window.Command1().setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_VERIFY(!window.running());
+    ASSERT_TRUE(finished(window));
     ASSERT_EQ(rows(window).size(), 1);
 
     prompts.expectMessage(replaceQuestion(out.filePath(QStringLiteral("a.bmp"))), vbYesNo,
                           QStringLiteral("Allready exists"), vbNo);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_VERIFY(!window.running());
+    ASSERT_TRUE(finished(window));
     EXPECT_EQ(prompts.pending(), 0u);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(rows(window).size(), 1);

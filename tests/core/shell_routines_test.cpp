@@ -4,8 +4,10 @@
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -78,6 +80,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return test::readFile(seen).endsWith('\n'); }, 120000));
         return test::readFile(seen).trimmed();
     }
+    // Waits until the opener's end has been heard: the launcher keeps it as
+    // the application's child until then, so whatever the end has the
+    // program say has been said. The wait only guards against a hang.
+    static void waitForTheOpenersEnd()
+    {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return QCoreApplication::instance()->findChildren<QProcess *>(Qt::FindDirectChildrenOnly).isEmpty(); },
+            120000));
+    }
     QTemporaryDir bin;
     test::ScriptedPrompts prompts;
 };
@@ -100,7 +111,7 @@ TEST_F(RunFileTest, AnExecutablePictureIsStillADocument)
     QFile::setPermissions(picture, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     RunFile(nullptr, picture, QString());
     EXPECT_EQ(seenLine(), QFile::encodeName(picture));
-    QTest::qWait(50);
+    waitForTheOpenersEnd();
 }
 
 TEST_F(RunFileTest, ADocumentThatOpensSaysNothing)
@@ -108,7 +119,7 @@ TEST_F(RunFileTest, ADocumentThatOpensSaysNothing)
     fakeOpener(0);
     RunFile(nullptr, QStringLiteral("mailto:feedback@example.org"), QString());
     EXPECT_EQ(seenLine(), QByteArray("mailto:feedback@example.org"));
-    QTest::qWait(100);
+    waitForTheOpenersEnd();
 }
 
 TEST_F(RunFileTest, AProgramGetsItsParameterAsOneArgument)

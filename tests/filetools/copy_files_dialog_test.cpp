@@ -53,6 +53,15 @@ protected:
         return QDir(windowsFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
+    // The compressor is a process of its own that reports through the event
+    // loop; the wait only guards against one that never ends.
+    static testing::AssertionResult compressorEnded(const Form3 &dialog)
+    {
+        if (QTest::qWaitFor([&dialog] { return dialog.CompressExitCode != Form3::StillActive; }, 60000))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the compressor never ended";
+    }
+
     QTemporaryDir out;
     QTemporaryDir tools;
 
@@ -130,7 +139,8 @@ TEST_F(CopyFiles, ACompressedCopyExpandsToTheSourceAndLeavesNothingBesideIt)
     prompts.expectMessage(QStringLiteral("File compressed and copied sucessfully to ") + target, vbInformation, Copied);
     dialog.Command1_Click();
     EXPECT_EQ(dialog.CompressExitCode, Form3::StillActive);
-    QTRY_COMPARE(dialog.CompressExitCode, 0);
+    ASSERT_TRUE(compressorEnded(dialog));
+    EXPECT_EQ(dialog.CompressExitCode, 0);
 
     const QByteArray compressed = test::readFile(target);
     ASSERT_TRUE(szdd::readHeader(compressed));
@@ -166,7 +176,8 @@ TEST_F(CopyFiles, WhileTheCompressorRunsTheDialogCannotClose)
                               + out.filePath(QStringLiteral("beach.jp_")),
                           vbInformation, Copied);
     test::writeFile(go, {});
-    QTRY_COMPARE(dialog.CompressExitCode, 0);
+    ASSERT_TRUE(compressorEnded(dialog));
+    EXPECT_EQ(dialog.CompressExitCode, 0);
     EXPECT_TRUE(dialog.Command2().isEnabled());
     dialog.close();
     EXPECT_FALSE(dialog.isVisible());
@@ -203,7 +214,7 @@ TEST_F(CopyFiles, ACompressorThatFailsIsReportedAndLeavesNothing)
         dialog.Check1().setChecked(true);
         prompts.expectMessage(c.message, vbCritical, applicationTitle());
         dialog.Command1_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog.CompressExitCode != Form3::StillActive, 10000);
+        ASSERT_TRUE(compressorEnded(dialog)) << c.name;
         EXPECT_EQ(prompts.pending(), 0u) << c.name;
         EXPECT_EQ(filesIn(out.path()), QStringList()) << c.name;
         EXPECT_EQ(filesIn(folder.path()), QStringList{QStringLiteral("beach.jpg")}) << c.name;
@@ -262,7 +273,7 @@ TEST_F(CopyFiles, AWriteThatFailsIsToldByItsCauseAndNamesTheUsersFiles)
         if (c.step)
             fault.emplace(*c.step, c.errnoValue);
         dialog.Command1_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog.CompressExitCode != Form3::StillActive, 10000);
+        ASSERT_TRUE(compressorEnded(dialog));
         fault.reset();
         EXPECT_EQ(prompts.pending(), 0u);
         EXPECT_EQ(filesIn(out.path()), c.replacing ? QStringList{QStringLiteral("holiday.jpg")} : QStringList());

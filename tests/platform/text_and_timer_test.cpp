@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace tervolo {
@@ -20,11 +21,25 @@ TEST(Windows1252, RoundTripsEveryByte)
                          "a?"));
 }
 
+// Runs the event loop until a timer of the test's own with this interval,
+// started now, has ticked three times: a timer that was already running at
+// that interval is due before then, however slow the machine.
+void runThreeTicksOf(int interval)
+{
+    QTimer reference;
+    reference.setTimerType(Qt::PreciseTimer);
+    reference.setInterval(interval);
+    int ticks = 0;
+    QObject::connect(&reference, &QTimer::timeout, [&ticks] { ++ticks; });
+    reference.start();
+    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 3; }, 60000));
+}
+
 TEST(FormTimer, TicksOnlyWhenEnabledWithAnInterval)
 {
     FormTimer timer(nullptr, 0, true);
     QSignalSpy ticks(&timer, &FormTimer::timeout);
-    QTest::qWait(30);
+    runThreeTicksOf(0);
     EXPECT_EQ(ticks.count(), 0) << "interval 0 must never tick";
     EXPECT_FALSE(timer.isTicking());
 
@@ -33,10 +48,11 @@ TEST(FormTimer, TicksOnlyWhenEnabledWithAnInterval)
     EXPECT_EQ(timer.interval(), 0);
 
     ASSERT_TRUE(timer.setInterval(5));
-    EXPECT_TRUE(ticks.wait(1000));
+    // The wait only guards against a timer that never ticks.
+    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks.count() > 0; }, 60000));
     timer.setEnabled(false);
     const auto seen = ticks.count();
-    QTest::qWait(30);
+    runThreeTicksOf(5);
     EXPECT_EQ(ticks.count(), seen);
     EXPECT_TRUE(timer.setInterval(65535));
     EXPECT_FALSE(timer.isTicking());

@@ -22,7 +22,8 @@ void isolateEnvironment(const QString &root)
     const QString runtime = set("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // The machine's own print server, if one runs, would offer its queues and
-    // their margins; the printing tests count on the PDF file printer alone.
+    // their margins; the printing tests count on the PDF file printer alone,
+    // and on the print server a test runs at this socket.
     qputenv("CUPS_SERVER", QFile::encodeName(runtime + QStringLiteral("/no-print-server")));
     // A run that tries a real desktop's theme names it here.
     qputenv("XDG_CURRENT_DESKTOP",
