@@ -41,7 +41,7 @@ public:
 class NoQuestions : public PasswordQuestions {
 public:
     void askPassword(const QString &, const QString &) override {}
-    bool askNewPassword(const QString &) override { return false; }
+    std::optional<QString> askNewPassword(const QString &) override { return std::nullopt; }
 };
 
 struct Files {

@@ -101,18 +101,18 @@ void ContainerCommands::askPassword(const QString &container, const QString &sto
     dialog->exec();
 }
 
-bool ContainerCommands::askNewPassword(const QString &container)
+std::optional<QString> ContainerCommands::askNewPassword(const QString &container)
 {
     if (m_form18 && m_form18->isVisible())
-        return false;
+        return std::nullopt;
     Form18 *dialog = loadPasswordDialog();
     if (!dialog)
-        return false;
+        return std::nullopt;
     dialog->PassMode = 4;
     dialog->Frame2().setTitle(QStringLiteral("Enter your new password"));
     dialog->setContainerCaption(container);
     dialog->exec();
-    return !dialog->Cancelled;
+    return dialog->newPassword();
 }
 
 ContainerCommands &wireContainerCommands(Form1 &form, SharedState &shared)

@@ -32,7 +32,7 @@ public:
     Form18 *passwordDialog() const;
 
     void askPassword(const QString &container, const QString &stored) override;
-    bool askNewPassword(const QString &container) override;
+    std::optional<QString> askNewPassword(const QString &container) override;
 
 private:
     Form1 &m_form;

@@ -217,14 +217,20 @@ void KyvFileOperations::ChangeKyvPassword(const QString &path)
         notAContainerToRekey();
         return;
     }
-    if (!passwordGiven(path, fromWindows1252(header.password)) || !m_questions.askNewPassword(path))
+    if (!passwordGiven(path, fromWindows1252(header.password)))
         return;
-    if (unstorablePasswordMessage(m_shared.CurPassword))
+    const std::optional<QString> newPassword = m_questions.askNewPassword(path);
+    if (!newPassword)
+        return;
+    if (unstorablePasswordMessage(*newPassword))
         throw RuntimeError(ErrInvalidArgument);
-    const kyv::Rekeyed rekeyed = kyv::changePassword(file, toWindows1252(m_shared.CurPassword));
+    const kyv::Rekeyed rekeyed = kyv::changePassword(file, toWindows1252(*newPassword));
     if (rekeyed.fault != kyv::RekeyFault::Ok)
         throw RuntimeError(ErrInvalidArgument);
     writeOrThrow(path, rekeyed.container);
+    // Only now: a container that kept its old password must still open
+    // without a question.
+    m_shared.CurPassword = *newPassword;
     MsgBox(QStringLiteral("Password changed successfully"), vbInformation, QStringLiteral("Password changed"));
 }
 

@@ -17,9 +17,10 @@ public:
     // Asks until the stored password is typed (which makes it CurPassword) or
     // the user gives up.
     virtual void askPassword(const QString &container, const QString &stored) = 0;
-    // Asks for a new password; false when the user gives up, else CurPassword
-    // holds the new one.
-    virtual bool askNewPassword(const QString &container) = 0;
+    // Asks for a new password; nullopt when the user gives up. The answer is
+    // not remembered here: it becomes CurPassword only once the container
+    // holds it.
+    virtual std::optional<QString> askNewPassword(const QString &container) = 0;
 };
 
 // The answer of a decode to a folder that the user declined to overwrite.
@@ -51,8 +52,9 @@ public:
     // Throws RuntimeError like DecodeKyvFile.
     std::optional<QByteArray> decodeForViewing(const QString &path);
 
-    // Gives a container a new password. Throws RuntimeError on a read or
-    // write error; everything else it tells the user itself.
+    // Gives a container a new password, which becomes CurPassword once the
+    // container is written. Throws RuntimeError on a read or write error;
+    // everything else it tells the user itself.
     void ChangeKyvPassword(const QString &path);
 
     // The password stored in a container, read from its header; nullopt

@@ -131,6 +131,7 @@ void Form18::Form_Load()
 {
     Cancelled = false;
     m_first = nullptr;
+    m_newPassword.reset();
     m_file = m_main.Caption();
     m_captionFile.clear();
     setWindowIcon(m_main.windowIcon());
@@ -249,7 +250,7 @@ void Form18::CmdOk_Click()
         return;
     case 4:
         if (passwordAccepted(QStringLiteral("Re-Enter Your New Password"))) {
-            m_shared.CurPassword = m_text1->text();
+            m_newPassword = m_text1->text();
             Unload();
         }
         return;

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -42,6 +44,9 @@ public:
     // shows on a line of its own inside the dialog as well.
     void setContainerCaption(const QString &container);
     const QString &file() const { return m_file; }
+    // The new password that OK accepted in mode 4 at this opening; nullopt
+    // until then. The container operation remembers it once it is written.
+    const std::optional<QString> &newPassword() const { return m_newPassword; }
 
     void CmdOk_Click();
     void CmdClose_Click();
@@ -84,6 +89,7 @@ private:
     KyvFileOperations &m_operations;
     QString m_file;
     Form18 *m_first = nullptr; // the dialog whose password a mode 3 copy confirms
+    std::optional<QString> m_newPassword;
 
     double m_clientHeight = 1455;
     QWidget *m_body = nullptr;

@@ -2,13 +2,17 @@
 
 #include "libs/runtime/numbers.h"
 
+#include <cmath>
 #include <limits>
 
 namespace tervolo {
 
 std::optional<int> millimetresToTwips(double millimetres)
 {
-    const qint64 twips = wholeNumber(millimetres * TwipsPerMillimetre);
+    const double exact = millimetres * TwipsPerMillimetre;
+    if (!std::isfinite(exact))
+        return std::nullopt;
+    const qint64 twips = wholeNumber(exact);
     if (twips < std::numeric_limits<int>::min() || twips > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(twips);

@@ -5,6 +5,7 @@
 #include "viewer/placement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tervolo {
@@ -27,9 +28,21 @@ int onPaperMM(int pixels, double factor)
 constexpr qint64 ShortMin = std::numeric_limits<qint16>::min();
 constexpr qint64 ShortMax = std::numeric_limits<qint16>::max();
 
+// The number at the start of a box. One beyond a double's range is an
+// infinity, so that it counts as past every limit rather than as 0.
+double typedNumber(const QString &text) { return prefixParseWithOverflow(text); }
+
+// A typed number made whole; an infinity as the largest whole number.
+qint64 typedWhole(double value)
+{
+    if (std::isinf(value))
+        return value < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return wholeNumber(value);
+}
+
 int checkedShort(double value)
 {
-    const qint64 whole = wholeNumber(value);
+    const qint64 whole = typedWhole(value);
     if (whole < ShortMin || whole > ShortMax)
         throw RuntimeError(ErrOverflow);
     return int(whole);
@@ -37,7 +50,7 @@ int checkedShort(double value)
 
 int drawnTwips(const QString &text)
 {
-    const double millimetres = prefixParse(text);
+    const double millimetres = typedNumber(text);
     return millimetresToTwips(millimetres).value_or(millimetres < 0 ? int(IntMin) : int(IntMax));
 }
 
@@ -96,7 +109,7 @@ bool PageSetupModel::step(Stepper stepper, int direction)
     const StepperRange r = range(stepper);
     const MarginField field =
         stepper == Stepper::TopFine || stepper == Stepper::TopCoarse ? MarginField::Top : MarginField::Left;
-    const qint64 current = wholeNumber(prefixParse(text(field)));
+    const qint64 current = typedWhole(typedNumber(text(field)));
     if (current < r.minimum || current > r.maximum)
         return false;
     const qint64 target = std::clamp<qint64>(current + qint64(direction) * r.increment, r.minimum, r.maximum);
@@ -142,8 +155,8 @@ QRectF PageSetupModel::pictureRect() const
 
 PageSetupChoice PageSetupModel::accept() const
 {
-    const double top = prefixParse(m_topText);
-    const double left = prefixParse(m_leftText);
+    const double top = typedNumber(m_topText);
+    const double left = typedNumber(m_leftText);
     PageSetupChoice choice;
     choice.page.PageTopMM = checkedShort(top);
     choice.page.PageLeftMM = checkedShort(left);

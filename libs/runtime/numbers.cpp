@@ -33,7 +33,52 @@ QString numberText(qint64 value)
     return value < 0 ? digits : QLatin1Char(' ') + digits;
 }
 
-double prefixParse(const QString &text)
+namespace {
+
+// Qt reads a number beyond a double's range as no number. Whether it was too
+// large or too small shows in the place of its first significant digit plus
+// its exponent: past about 308 one way or the other, never near 0.
+bool pastLargestDouble(const QByteArray &number)
+{
+    const qsizetype e = number.indexOf('e');
+    const QByteArray mantissa = number.left(e < 0 ? number.size() : e);
+    qint64 exponent = 0;
+    if (e >= 0) {
+        const QByteArray written = number.mid(e + 1);
+        for (const char c : written) {
+            if (c >= '0' && c <= '9')
+                exponent = qMin<qint64>(exponent * 10 + (c - '0'), 1'000'000);
+        }
+        if (written.startsWith('-'))
+            exponent = -exponent;
+    }
+    qint64 place = 0; // of the first significant digit, 0 for the units
+    bool beforePoint = true;
+    qint64 digitsBeforePoint = 0;
+    for (const char c : mantissa) {
+        if (c == '.') {
+            beforePoint = false;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            continue;
+        if (beforePoint) {
+            if (c != '0' || digitsBeforePoint > 0)
+                ++digitsBeforePoint;
+            continue;
+        }
+        if (digitsBeforePoint > 0)
+            break;
+        --place;
+        if (c != '0')
+            return place + exponent > 0;
+    }
+    if (digitsBeforePoint == 0)
+        return false; // all zeros: no size at all
+    return digitsBeforePoint - 1 + exponent > 0;
+}
+
+double parsePrefix(const QString &text, bool keepOverflow)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -73,8 +118,19 @@ double prefixParse(const QString &text)
     }
     bool ok = false;
     const double value = number.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    if (ok && std::isfinite(value))
+        return value;
+    if (keepOverflow && pastLargestDouble(number))
+        return number.startsWith('-') ? -std::numeric_limits<double>::infinity()
+                                      : std::numeric_limits<double>::infinity();
+    return 0.0;
 }
+
+} // namespace
+
+double prefixParse(const QString &text) { return parsePrefix(text, false); }
+
+double prefixParseWithOverflow(const QString &text) { return parsePrefix(text, true); }
 
 double twipsToPixels(double twips) { return twips / TwipsPerPixel; }
 double pixelsToTwips(double pixels) { return pixels * TwipsPerPixel; }

@@ -14,8 +14,12 @@ qint64 wholeNumber(double value);
 QString numberText(qint64 value);
 
 // Reads the longest number at the start of the text (leading blanks, sign,
-// digits, point, exponent) in the C locale; no number gives 0.
+// digits, point, exponent) in the C locale; no number gives 0, and so does
+// one beyond a double's range.
 double prefixParse(const QString &text);
+// The same, but a number too large for a double is plus or minus infinity,
+// for a reader whose own limits must refuse it (one too small is 0).
+double prefixParseWithOverflow(const QString &text);
 
 inline constexpr int TwipsPerPixel = 15;
 double twipsToPixels(double twips);

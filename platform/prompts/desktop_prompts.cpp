@@ -3,6 +3,7 @@
 #include "libs/settings/text_codec.h"
 #include "platform/forms/window_border.h"
 #include "platform/prompts/input_box_dialog.h"
+#include "platform/prompts/print_file_check.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -246,6 +247,7 @@ std::optional<QColor> DesktopPrompts::chooseColor(QWidget *parent, const QColor 
 bool DesktopPrompts::choosePrinter(QWidget *parent, QPrinter &printer)
 {
     QPrintDialog dialog(&printer, parent);
+    keepFileCheckOffLinks(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

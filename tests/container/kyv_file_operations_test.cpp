@@ -35,13 +35,10 @@ public:
         if (typed == stored)
             m_shared.CurPassword = stored;
     }
-    bool askNewPassword(const QString &) override
+    std::optional<QString> askNewPassword(const QString &) override
     {
         ++askedNew;
-        if (!newPassword)
-            return false;
-        m_shared.CurPassword = *newPassword;
-        return true;
+        return newPassword;
     }
 
     std::optional<QString> typed;
@@ -214,6 +211,51 @@ TEST_F(KyvFiles, GivingUpOnEitherPasswordLeavesTheContainer)
     EXPECT_EQ(questions.askedNew, 1);
     EXPECT_EQ(readFile(kyvFile), bytes);
     EXPECT_EQ(shared.CurPassword, QStringLiteral("tulip"));
+}
+
+// A new password is remembered once the container holds it: after a change
+// that failed, the container keeps its old password and still opens without
+// a question.
+TEST_F(KyvFiles, ANewPasswordIsRememberedOnlyOnceTheContainerHoldsIt)
+{
+    const QString kyvFile = container(QStringLiteral("photo.kyv"), photo, "tulip");
+    const QByteArray bytes = readFile(kyvFile);
+    questions.typed = QStringLiteral("tulip");
+    const struct {
+        const char *what;
+        QString newPassword;
+        std::optional<WriteStep> failingStep;
+        int thrown;
+    } failures[] = {
+        {"the write fails", QStringLiteral("rose"), WriteStep::Rename, ErrDeviceIO},
+        {"the password cannot be kept", QStringLiteral("ÿ"), std::nullopt, ErrInvalidArgument},
+    };
+    for (const auto &c : failures) {
+        SCOPED_TRACE(c.what);
+        questions.newPassword = c.newPassword;
+        std::optional<InjectedWriteFault> fault;
+        if (c.failingStep)
+            fault.emplace(*c.failingStep, EIO);
+        try {
+            operations.ChangeKyvPassword(kyvFile);
+            ADD_FAILURE() << "the change must fail";
+        } catch (const RuntimeError &error) {
+            EXPECT_EQ(error.number(), c.thrown);
+        }
+        fault.reset();
+        EXPECT_EQ(readFile(kyvFile), bytes);
+        EXPECT_EQ(shared.CurPassword, QStringLiteral("tulip"));
+        EXPECT_EQ(operations.decodeForViewing(kyvFile), photo);
+        EXPECT_EQ(questions.asked.size(), 1) << "the old password opens it without a question";
+    }
+
+    questions.newPassword = QStringLiteral("rose");
+    prompts.expectMessage(QStringLiteral("Password changed successfully"), vbInformation,
+                          QStringLiteral("Password changed"));
+    operations.ChangeKyvPassword(kyvFile);
+    EXPECT_EQ(shared.CurPassword, QStringLiteral("rose"));
+    EXPECT_EQ(operations.decodeForViewing(kyvFile), photo);
+    EXPECT_EQ(questions.asked.size(), 1);
 }
 
 TEST_F(KyvFiles, CreateRefusesWhatCouldNotComeBackAsItWent)

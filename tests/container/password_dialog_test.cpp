@@ -6,6 +6,7 @@
 #include "core/shared_state.h"
 #include "core/window_geometry.h"
 #include "libs/codecs/kyv_codec.h"
+#include "libs/settings/safe_file.h"
 #include "platform/forms/drive_list_box.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/folder_list_box.h"
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <functional>
 
 namespace tervolo {
@@ -157,7 +159,10 @@ TEST_F(PasswordDialog, EnterPressesOkInEveryMode)
             EXPECT_EQ(prompts.pending(), 0U);
             EXPECT_EQ(dialog.isVisible(), !c.message.isEmpty());
             if (c.message.isEmpty()) {
-                EXPECT_EQ(program->shared().CurPassword, QStringLiteral("rose"));
+                // A new password goes back to the change, which remembers
+                // it once the container holds it.
+                EXPECT_EQ(dialog.newPassword(), QStringLiteral("rose"));
+                EXPECT_EQ(program->shared().CurPassword, QString());
             }
             dialog.CmdClose_Click();
         }
@@ -431,6 +436,33 @@ TEST_F(PasswordDialog, ChangingThePasswordAsksTheNewOneTwiceOrLeavesAll)
     commands(form).MPassChanger_Click();
     EXPECT_EQ(readFile(file), kyv::create(photo, "bmp", "rose").container);
     EXPECT_EQ(program->shared().CurPassword, QStringLiteral("rose"));
+}
+
+// A change that cannot be written is told, and the container opens with the
+// password it still has, without a question.
+TEST_F(PasswordDialog, AChangeThatIsNotWrittenKeepsTheOldPasswordRemembered)
+{
+    const QString file = kyvFile(QStringLiteral("photo.kyv"), "tulip");
+    const QByteArray bytes = readFile(file);
+    Form1 &form = showing(file);
+    answer(1, QStringLiteral("tulip"));
+    whenModal<Form18>(
+        [](Form18 &dialog) {
+            dialog.Check2().setChecked(false);
+            dialog.Text1().setText(QStringLiteral("rose"));
+            dialog.CmdOk_Click();
+        },
+        [](const Form18 &dialog) { return dialog.PassMode == 4; });
+    prompts.expectMessage(QStringLiteral("Disk full"), vbCritical, QStringLiteral("Error"));
+    {
+        const InjectedWriteFault fault(WriteStep::Write, ENOSPC);
+        commands(form).MPassChanger_Click();
+    }
+    EXPECT_EQ(prompts.pending(), 0U);
+    EXPECT_EQ(readFile(file), bytes);
+    EXPECT_EQ(program->shared().CurPassword, QStringLiteral("tulip"));
+    neverShown(1);
+    EXPECT_EQ(commands(form).operations().decodeForViewing(file), photo);
 }
 
 // Keys typed into the password stay there; only F1 reaches the main window.

@@ -36,16 +36,8 @@ const QByteArray Outside = "the file outside, which no write may touch";
 
 class NewPasswordQuestions : public PasswordQuestions {
 public:
-    explicit NewPasswordQuestions(SharedState &shared) : m_shared(shared) {}
     void askPassword(const QString &, const QString &) override {}
-    bool askNewPassword(const QString &) override
-    {
-        m_shared.CurPassword = QStringLiteral("new");
-        return true;
-    }
-
-private:
-    SharedState &m_shared;
+    std::optional<QString> askNewPassword(const QString &) override { return QStringLiteral("new"); }
 };
 
 class WillingDesktop : public WallpaperSetter {
@@ -125,7 +117,7 @@ TEST(LinkAtTheDestination, IsReplacedByTheNewFileAndItsTargetIsLeftAlone)
          [&](const Folders &f, test::ScriptedPrompts &prompts) {
              const QString target = f.in(QStringLiteral("photo.kyv"));
              SharedState shared;
-             NewPasswordQuestions questions(shared);
+             NewPasswordQuestions questions;
              askedToReplace(prompts, QStringLiteral("Do you want to overwrite '") + target + QStringLiteral("' ?"),
                             "File exists");
              prompts.expectMessage(QStringLiteral("KYV file '") + target + QStringLiteral("' is created"),
@@ -139,7 +131,7 @@ TEST(LinkAtTheDestination, IsReplacedByTheNewFileAndItsTargetIsLeftAlone)
              const QString packed = f.in(QStringLiteral("packed.kyv"));
              test::writeFile(packed, container);
              SharedState shared;
-             NewPasswordQuestions questions(shared);
+             NewPasswordQuestions questions;
              askedToReplace(prompts,
                             QStringLiteral("Do you want to overwrite '") + f.in(QStringLiteral("packed.bmp"))
                                 + QStringLiteral("' ?"),
@@ -152,7 +144,7 @@ TEST(LinkAtTheDestination, IsReplacedByTheNewFileAndItsTargetIsLeftAlone)
         {"KYV Change password", QStringLiteral("shown.kyv"),
          [&](const Folders &f, test::ScriptedPrompts &prompts) {
              SharedState shared;
-             NewPasswordQuestions questions(shared);
+             NewPasswordQuestions questions;
              prompts.expectMessage(QStringLiteral("Password changed successfully"), vbInformation,
                                    QStringLiteral("Password changed"));
              KyvFileOperations(shared, questions).ChangeKyvPassword(f.in(QStringLiteral("shown.kyv")));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tervolo {
 namespace {
 
@@ -21,6 +23,8 @@ TEST(PageModel, MillimetresBecomeTwipsWithHalvesToEven)
         {600, 34020}, // past 16 bits
         {1e9, std::nullopt},
         {-1e9, std::nullopt},
+        {1e307, std::nullopt}, // twips past a double's range
+        {-std::numeric_limits<double>::infinity(), std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mm);

@@ -203,6 +203,46 @@ TEST(PageSetup, OkRefusesAMarginItsFieldCannotHoldInsteadOfStoringHalf)
     EXPECT_EQ(model.topMarginTwips(), -2147483647 - 1);
 }
 
+// A number typed beyond a double's range is as far past the limits as it
+// looks, not 0: OK refuses it, the page draws it at the far end and the
+// steppers leave it alone; one too small to tell from 0 is 0.
+TEST(PageSetup, ANumberPastADoublesRangeIsAnOverflowNotZero)
+{
+    constexpr int Far = 2147483647;
+    constexpr int FarBack = -2147483647 - 1;
+    const struct {
+        const char *typed;
+        std::optional<int> marginTop; // what OK stores; nothing: Overflow
+        int drawnTwips;
+        const char *afterStepUp; // the box after the fine stepper's Up
+    } cases[] = {
+        {"1e400", std::nullopt, Far, "1e400"},
+        {"-1e400", std::nullopt, FarBack, "-1e400"},
+        {" 1E400mm", std::nullopt, Far, " 1E400mm"},
+        {"0.0001e400", std::nullopt, Far, "0.0001e400"},
+        {"1e308", std::nullopt, Far, "1e308"}, // a double, but not in twips
+        {"-1e308", std::nullopt, FarBack, "-1e308"},
+        {"1e-400", 0, 0, "1"},
+        {"5e-1", 28, 28, "1"}, // 0.5 mm: 28.35 twips, the millimetres 0
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        PageSetupModel model(startOn(A4Portrait, PageOrientation::Portrait, 1));
+        model.setText(MarginField::Top, QString::fromLatin1(c.typed));
+        EXPECT_EQ(model.topMarginTwips(), c.drawnTwips);
+        try {
+            EXPECT_EQ(model.accept().page.MarginTop, c.marginTop);
+            EXPECT_TRUE(c.marginTop.has_value()) << "accepted";
+        } catch (const RuntimeError &e) {
+            EXPECT_FALSE(c.marginTop.has_value()) << "refused";
+            EXPECT_EQ(e.number(), ErrOverflow);
+            EXPECT_EQ(e.description(), QStringLiteral("Overflow"));
+        }
+        model.step(Stepper::TopFine, +1);
+        EXPECT_EQ(model.text(MarginField::Top), QString::fromLatin1(c.afterStepUp));
+    }
+}
+
 TEST(PageSetup, PreviewShowsTheValuesBeingEdited)
 {
     PageSetupStart start = startOn(A4Portrait, PageOrientation::Portrait, 1);

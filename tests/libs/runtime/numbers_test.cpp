@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace tervolo {
 namespace {
 
@@ -24,6 +27,27 @@ TEST(Numbers, PrefixParseThenMakeWhole)
         const double parsed = prefixParse(QString::fromLatin1(c.text));
         EXPECT_DOUBLE_EQ(parsed, c.parsed);
         EXPECT_EQ(wholeNumber(parsed), c.whole);
+    }
+}
+
+// Only a number too large for a double becomes an infinity; one too small
+// is 0, whatever the digits before its exponent.
+TEST(Numbers, PrefixParseWithOverflowKeepsTooLargeApartFromTooSmall)
+{
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    const std::pair<const char *, double> cases[] = {
+        {"1e400", Inf},     {"-1e400", -Inf},
+        {"+1E400x", Inf},   {"0.0001e313", Inf},
+        {"00012e308", Inf}, {"1e99999999999999999999", Inf},
+        {"1e308", 1e308},   {"1e-400", 0},
+        {"123456e-330", 0}, {"1e-99999999999999999999", 0},
+        {"0.000e999", 0},   {"abc", 0},
+        {"12.5e1", 125},
+    };
+    for (const auto &[text, parsed] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(prefixParseWithOverflow(QString::fromLatin1(text)), parsed);
+        EXPECT_EQ(prefixParse(QString::fromLatin1(text)), std::isinf(parsed) ? 0 : parsed);
     }
 }
 
