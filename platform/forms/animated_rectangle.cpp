@@ -1,5 +1,6 @@
 #include "platform/forms/animated_rectangle.h"
 
+#include <QCloseEvent>
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -66,6 +67,17 @@ public:
     }
 
 protected:
+    // Closed before it has landed, as every window of the program is when
+    // the program ends: the flight ends where it is, so that whoever waits
+    // for the landing goes on.
+    void closeEvent(QCloseEvent *event) override
+    {
+        QWidget::closeEvent(event);
+        m_steps.stop();
+        if (const std::function<void()> landed = std::exchange(m_landed, {}))
+            landed();
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
@@ -82,7 +94,7 @@ private:
         if (elapsed < m_duration)
             return;
         m_steps.stop();
-        const std::function<void()> landed = std::move(m_landed);
+        const std::function<void()> landed = std::exchange(m_landed, {});
         close();
         if (landed)
             landed();

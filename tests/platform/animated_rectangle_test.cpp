@@ -141,5 +141,33 @@ TEST(RectangleFlight, TheWindowUnderItsInsideStaysInSight)
     setRectangleFlightClock({});
 }
 
+// Every flight lands once: at its end, or where it is when its window closes
+// early, as every window of the program does when the program ends, so that
+// whoever waits for the landing goes on.
+TEST(RectangleFlight, LandsOnceAlsoWhenItsWindowClosesEarly)
+{
+    qint64 now = 0;
+    setRectangleFlightClock([&now] { return now; });
+    setRectangleAnimationTime(220);
+    for (const bool closedEarly : {false, true}) {
+        SCOPED_TRACE(closedEarly ? "closed early" : "flown to its end");
+        now = 0;
+        int landings = 0;
+        animateRectangle(QRect(0, 0, 300, 200), QRect(100, 100, 80, 40), [&landings] { ++landings; });
+        EXPECT_EQ(landings, 0);
+        if (closedEarly) {
+            QApplication::closeAllWindows();
+            EXPECT_EQ(landings, 1);
+        }
+        now = rectangleAnimationTime();
+        EXPECT_TRUE(QTest::qWaitFor([&landings] { return landings > 0; }));
+        // The window is gone once it has landed, and its steps with it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+        EXPECT_EQ(landings, 1);
+    }
+    setRectangleFlightClock({});
+}
+
 } // namespace
 } // namespace tervolo
