@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <qdrawutil.h>
 
 #include <cerrno>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 
@@ -43,20 +45,89 @@ QRect screenRect(const QWidget &widget) { return QRect(widget.mapToGlobal(QPoint
 
 namespace {
 
-// The dialog waits unseen while the rectangle flies to it inside the
-// dialog's own modal loop, so no event loop of ours runs handlers early.
+// Stands in for a dialog while the rectangle flies to it. Shown modally
+// without a window on the screen, it refuses the user's input to every window
+// of the program as the dialog will, so that no click or key starts another
+// command meanwhile; its loop runs the timers and the flight's steps.
+class FlightWait : public QWidget {
+public:
+    FlightWait()
+    {
+        setAttribute(Qt::WA_DontShowOnScreen);
+        setWindowModality(Qt::ApplicationModal);
+    }
+
+    void run()
+    {
+        show();
+        m_loop.exec(QEventLoop::DialogExec);
+        hide();
+    }
+    void end() { m_loop.quit(); }
+
+private:
+    QEventLoop m_loop;
+};
+
+// Follows a dialog that is not on the screen yet. A dialog closed meanwhile
+// is rejected, as a shown one is, and one that ended or went away is not to
+// be shown any more.
+class UnshownDialog : public QObject {
+public:
+    explicit UnshownDialog(QDialog &form) : m_form(&form)
+    {
+        form.installEventFilter(this);
+        connect(&form, &QDialog::finished, this, [this] { m_ended = true; });
+    }
+
+    bool stillToShow() const { return m_form && !m_ended; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_form || event->type() != QEvent::Close || m_ended)
+            return false;
+        m_form->reject();
+        if (stillToShow()) {
+            // The dialog's reject refused, as it may while it works.
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QDialog> m_form;
+    bool m_ended = false;
+};
+
+// Flies the rectangle to `to` while the dialog waits off the screen; returns
+// whether the rectangle landed with the dialog still to be shown.
+bool flewToDialog(const QRect &from, const QRect &to, QDialog &form)
+{
+    const UnshownDialog dialog(form);
+    // Shared with the rectangle, which may land after this call has returned.
+    auto landed = std::make_shared<bool>(false);
+    FlightWait wait;
+    QPointer<FlightWait> waiting(&wait);
+    animateRectangle(from, to, [landed, waiting] {
+        *landed = true;
+        if (waiting)
+            waiting->end();
+    });
+    // A flight of no time has landed already.
+    if (!*landed)
+        wait.run();
+    return *landed && dialog.stillToShow();
+}
+
+// A window that is mapped stays on the screen whatever its opacity, unless a
+// compositing manager runs: so the dialog is mapped only once the rectangle
+// has landed, in its own modal loop after the flight's.
 void flyThenShowModally(const QRect &from, QDialog &form, const QWidget &anchor)
 {
-    const QRect to = plannedGeometry(form, anchor);
-    const bool flies = rectangleAnimationTime() > 0;
-    if (flies)
-        form.setWindowOpacity(0.0);
-    QPointer<QDialog> guard(&form);
-    animateRectangle(from, to, [guard] {
-        if (guard)
-            guard->setWindowOpacity(1.0);
-    });
-    form.exec();
+    if (flewToDialog(from, plannedGeometry(form, anchor), form))
+        form.exec();
 }
 
 } // namespace

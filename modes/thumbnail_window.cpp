@@ -174,11 +174,6 @@ void Form15::activateOnceSeen()
 {
     if (m_opening != Opening::Building || !isVisible())
         return;
-    // Still invisible while the opening rectangle flies to it.
-    if (windowOpacity() < 1.0) {
-        QTimer::singleShot(10, this, &Form15::activateOnceSeen);
-        return;
-    }
     Form_Activate();
 }
 

@@ -83,17 +83,23 @@ protected:
     }
 
     // Runs the command's modal road; `inside` acts on the page once its
-    // first page shows and must close it.
+    // first page shows and must close it. The page is looked for from the
+    // loops the command runs (the flight's, then the page's own), never from
+    // a wait of the test's, which would hold the flight's loop under it.
     void throughTheCommand(Form1 &form, const std::function<void(Form15 &)> &inside)
     {
         bool ran = false;
-        QTimer::singleShot(0, &form, [&] {
+        QTimer look;
+        look.setInterval(5);
+        QObject::connect(&look, &QTimer::timeout, &form, [&] {
             auto *page = form.findChild<Form15 *>();
-            ASSERT_NE(page, nullptr);
-            ASSERT_TRUE(QTest::qWaitFor([page] { return page->pageShown(); }));
+            if (!page || !page->pageShown())
+                return;
+            look.stop();
             ran = true;
             inside(*page);
         });
+        look.start();
         form.commands().run(MenuItem::MTview);
         EXPECT_TRUE(ran);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the page is still open";
@@ -320,8 +326,8 @@ TEST_F(ThumbnailWindow, BoxesNotYetBuiltAreBlankWhateverThePageShowedBefore)
     }
 }
 
-// Counts which controls of the page are drawn once it shows at full
-// opacity, up to the first thumbnail of its first build.
+// Counts which controls of the page are drawn once it shows, up to the
+// first thumbnail of its first build.
 class DrawnOnceShown : public QObject {
 public:
     explicit DrawnOnceShown(Form15 &page) : m_page(page)
@@ -336,7 +342,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_building && event->type() == QEvent::Paint && m_page.windowOpacity() == 1.0) {
+        if (m_building && event->type() == QEvent::Paint && m_page.isVisible()) {
             m_drawn.insert(watched);
             if (watched == &m_page.ProgressBar1())
                 progressDrawnAt = m_page.ProgressBar1().value();
@@ -362,7 +368,7 @@ TEST_F(ThumbnailWindow, TheWholePageIsDrawnOnceShownBeforeTheFirstThumbnail)
     QTimer::singleShot(0, &form, [&] {
         auto *page = form.findChild<Form15 *>();
         ASSERT_NE(page, nullptr);
-        watchedInFlight = page->windowOpacity() < 1.0;
+        watchedInFlight = !page->isVisible();
         drawn = std::make_unique<DrawnOnceShown>(*page);
     });
     throughTheCommand(form, [&](Form15 &page) {
