@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     using namespace tervolo::imaging;
     const QByteArrayView bytes(data, qsizetype(size));
     probeJpeg(bytes);
+    bmpRowsHeld(bytes);
+    bmpUpsideDown(bytes);
     for (const QSize box : {QSize(), QSize(7, 5)}) {
         DecodeRequest request;
         request.box = box;

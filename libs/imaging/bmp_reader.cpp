@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
 namespace tervolo::imaging {
 namespace {
 
-constexpr quint32 Uncompressed = 0, BitFields = 3;
+constexpr quint32 Uncompressed = 0, BitFields = 3, AlphaBitFields = 6;
 constexpr qsizetype FileHeader = 14;
 
 struct Layout {
@@ -281,6 +282,58 @@ Decoded decodeBmp(QByteArrayView bytes, const DecodeRequest &request)
 {
     MemorySource source(bytes);
     return decodeBmp(source, request);
+}
+
+std::optional<BmpRows> bmpRowsHeld(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    if (bytes.size() < FileHeader + 12 || p[0] != 'B' || p[1] != 'M')
+        return std::nullopt;
+    const qint64 infoSize = qFromLittleEndian<quint32>(p + 14);
+    qint64 width = 0, height = 0;
+    int bits = 0;
+    quint32 compression = Uncompressed;
+    if (infoSize == 12) {
+        // The oldest header: sizes of 16 bits, always bottom-up.
+        width = qFromLittleEndian<quint16>(p + 18);
+        height = qFromLittleEndian<quint16>(p + 20);
+        bits = qFromLittleEndian<quint16>(p + 24);
+    } else if (infoSize >= 40 && bytes.size() >= FileHeader + 40) {
+        width = qFromLittleEndian<qint32>(p + 18);
+        height = qFromLittleEndian<qint32>(p + 22);
+        bits = qFromLittleEndian<quint16>(p + 28);
+        compression = qFromLittleEndian<quint32>(p + 30);
+    } else {
+        return std::nullopt;
+    }
+    const qint64 pixelsAt = qFromLittleEndian<quint32>(p + 10);
+    const qint64 rows = std::abs(height);
+    if (compression != Uncompressed && compression != BitFields && compression != AlphaBitFields)
+        return std::nullopt;
+    if (width <= 0 || rows == 0 || rows > std::numeric_limits<int>::max() || bits <= 0 || bits > 64
+        || pixelsAt < FileHeader + infoSize)
+        return std::nullopt;
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    const qint64 whole = std::clamp<qint64>((bytes.size() - pixelsAt) / stride, 0, rows);
+    BmpRows held{int(rows), 0, int(whole)};
+    // Rows are stored from the bottom up unless the height is negative.
+    if (height > 0)
+        held.first = int(rows - whole);
+    return held;
+}
+
+std::optional<QByteArray> bmpUpsideDown(QByteArrayView bytes)
+{
+    constexpr qsizetype HeightAt = 22;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    if (bytes.size() < FileHeader + 40 || p[0] != 'B' || p[1] != 'M' || qFromLittleEndian<quint32>(p + 14) < 40)
+        return std::nullopt;
+    const qint32 height = qFromLittleEndian<qint32>(p + HeightAt);
+    if (height >= 0 || height == std::numeric_limits<qint32>::min())
+        return std::nullopt;
+    QByteArray flipped = bytes.toByteArray();
+    qToLittleEndian<qint32>(-height, flipped.data() + HeightAt);
+    return flipped;
 }
 
 } // namespace tervolo::imaging

@@ -4,6 +4,8 @@
 
 #include <QByteArrayView>
 
+#include <optional>
+
 namespace tervolo::imaging {
 
 class ByteSource;
@@ -18,5 +20,23 @@ Decoded decodeBmp(QByteArrayView bytes, const DecodeRequest &request = {});
 // The same from a source that is read a band of rows at a time. Invalid also
 // when the rows cannot be read after the header could (a file cut meanwhile).
 Decoded decodeBmp(ByteSource &source, const DecodeRequest &request = {});
+
+// Picture rows [first, first + count), counted from the top, of a picture
+// `height` rows tall.
+struct BmpRows {
+    int height = 0;
+    int first = 0;
+    int count = 0;
+};
+// The rows whose bytes an uncompressed bitmap of any depth holds whole. A
+// file cut short lacks the rows stored last: the top ones of a bottom-up
+// picture, the bottom ones of a top-down one. nullopt for a compressed
+// bitmap, or a header that tells no such rows.
+std::optional<BmpRows> bmpRowsHeld(QByteArrayView bytes);
+
+// The bytes of a bitmap stored top-down with its height made positive: the
+// same picture upside down, for a reader that fills the picture it is given
+// only when it reads from the bottom up. nullopt for any other bytes.
+std::optional<QByteArray> bmpUpsideDown(QByteArrayView bytes);
 
 } // namespace tervolo::imaging

@@ -1,7 +1,9 @@
 #include "libs/imaging/large_image.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -109,6 +111,40 @@ std::optional<Layout> layoutOf(QSize size, QImage::Format format)
     return layout;
 }
 
+// The byte fresh images are filled with, or -1.
+std::atomic_int freshFill{-1};
+
+QImage filled(QImage image)
+{
+    const int byte = freshFill.load(std::memory_order_relaxed);
+    if (byte >= 0 && !image.isNull())
+        std::memset(image.bits(), byte, std::size_t(image.sizeInBytes()));
+    return image;
+}
+
+QImage allocate(QSize size, QImage::Format format)
+{
+    const std::optional<Layout> layout = layoutOf(size, format);
+    if (!layout)
+        return {};
+    if (layout->rounded == 0)
+        return QImage(size, format);
+    const std::size_t rounded = layout->rounded;
+    const qint64 bytesPerLine = layout->bytesPerLine;
+    void *address = takePrepared(rounded);
+    if (!address)
+        address = mapAligned(rounded);
+    if (!address)
+        return {};
+    auto *mapping = new (std::nothrow) Mapping{address, rounded};
+    if (!mapping) {
+        ::munmap(address, rounded);
+        return {};
+    }
+    return QImage(static_cast<uchar *>(address), size.width(), size.height(), qsizetype(bytesPerLine), format, unmap,
+                  mapping);
+}
+
 } // namespace
 
 void prepareImage(QSize size, QImage::Format format)
@@ -146,27 +182,8 @@ void dropPreparedImage()
         ::munmap(dropped.address, dropped.length);
 }
 
-QImage allocateImage(QSize size, QImage::Format format)
-{
-    const std::optional<Layout> layout = layoutOf(size, format);
-    if (!layout)
-        return {};
-    if (layout->rounded == 0)
-        return QImage(size, format);
-    const std::size_t rounded = layout->rounded;
-    const qint64 bytesPerLine = layout->bytesPerLine;
-    void *address = takePrepared(rounded);
-    if (!address)
-        address = mapAligned(rounded);
-    if (!address)
-        return {};
-    auto *mapping = new (std::nothrow) Mapping{address, rounded};
-    if (!mapping) {
-        ::munmap(address, rounded);
-        return {};
-    }
-    return QImage(static_cast<uchar *>(address), size.width(), size.height(), qsizetype(bytesPerLine), format, unmap,
-                  mapping);
-}
+QImage allocateImage(QSize size, QImage::Format format) { return filled(allocate(size, format)); }
+
+void fillFreshImages(std::optional<uchar> byte) { freshFill.store(byte ? int(*byte) : -1, std::memory_order_relaxed); }
 
 } // namespace tervolo::imaging

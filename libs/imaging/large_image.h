@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <optional>
+
 namespace tervolo::imaging {
 
 // An uninitialised image for a decoder (or a window's drawing surface) to
@@ -22,6 +24,13 @@ QImage allocateImage(QSize size, QImage::Format format);
 // image is prepared at a time: preparing another gives the first one's
 // memory back. Sizes that the ordinary allocator serves are not prepared.
 void prepareImage(QSize size, QImage::Format format);
+
+// Has every image that allocateImage() hands out from now on filled with
+// `byte` first, on each of its roads (the ordinary allocator, huge pages,
+// prepared memory): fresh memory may hold anything, and a test of a decoder
+// sees every pixel that the decoder leaves unwritten. std::nullopt, as at
+// the start, leaves the memory as it comes.
+void fillFreshImages(std::optional<uchar> byte);
 
 // Gives back the prepared memory that nothing took (the window came out of
 // another size), once it is made.

@@ -1,11 +1,10 @@
 #include "platform/picture/gif_animation.h"
 
 #include "platform/picture/picture_loader.h"
+#include "platform/picture/plugin_reader.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 #include <new>
@@ -184,11 +183,8 @@ QImage GifAnimation::decodeImage(const GifFrameInfo &info) const
     putWord(alone, imageAt + ImageLeftAt, 0);
     putWord(alone, imageAt + ImageTopAt, 0);
     alone.append(char(0x3B));
-    QBuffer buffer(&alone);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
     limitPictureReaders();
-    return reader.read();
+    return readThroughPlugin(alone, "gif");
 }
 
 void GifAnimation::keep(int index, const QImage &image)

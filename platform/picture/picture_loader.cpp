@@ -8,6 +8,7 @@
 #include "libs/runtime/runtime_error.h"
 #include "libs/settings/text_codec.h"
 #include "platform/picture/picture_header.h"
+#include "platform/picture/plugin_reader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -124,6 +125,20 @@ int largestImage(QImageReader &reader)
     return best;
 }
 
+// The rows that a cut bitmap does not hold show black, also where Qt's
+// reader cleared them to the palette's first colour (as it does for 4 bits a
+// pixel) or kept the part of a row that it read.
+void blackenRowsNotHeld(QImage &image, const QByteArray &bytes)
+{
+    const std::optional<imaging::BmpRows> held = imaging::bmpRowsHeld(bytes);
+    if (!held || held->height != image.height() || held->count == held->height)
+        return;
+    const QRgb black = 0xFF000000u;
+    for (int y = 0; y < image.height(); ++y)
+        if (y < held->first || y >= held->first + held->count)
+            std::fill_n(reinterpret_cast<QRgb *>(image.scanLine(y)), image.width(), black);
+}
+
 QImage decodeRaster(const QByteArray &bytes)
 {
     QBuffer buffer;
@@ -135,21 +150,31 @@ QImage decodeRaster(const QByteArray &bytes)
     if (!reader.canRead() || !isShownFormat(reader.format()))
         throw RuntimeError(ErrInvalidPicture);
     // An icon file holds several sizes; the largest shows best.
-    if ((reader.format() == "ico" || reader.format() == "cur") && reader.imageCount() > 1)
-        reader.jumpToImage(largestImage(reader));
+    int index = 0;
+    if ((reader.format() == "ico" || reader.format() == "cur") && reader.imageCount() > 1) {
+        index = largestImage(reader);
+        reader.jumpToImage(index);
+    }
     const QSize fromHeader = declaredPictureSize(bytes);
     const QSize declared = fromHeader.isValid() ? fromHeader : reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels)
         throw RuntimeError(ErrOutOfMemory);
     limitPictureReaders();
-    QImage image = reader.read();
+    // Qt's bitmap reader makes the picture of a top-down bitmap itself and
+    // leaves it uncleared; read upside down, it fills the black one it is
+    // given.
+    const std::optional<QByteArray> upsideDown = imaging::bmpUpsideDown(bytes);
+    QImage image = readThroughPlugin(upsideDown.value_or(bytes), reader.format(), index);
     if (image.isNull())
         throw RuntimeError(ErrInvalidPicture);
+    if (upsideDown)
+        image.mirror(false, true);
     const QImage::Format fast = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     if (image.format() != fast)
         image.convertTo(fast);
     if (image.isNull())
         throw RuntimeError(ErrOutOfMemory);
+    blackenRowsNotHeld(image, bytes);
     return image;
 }
 

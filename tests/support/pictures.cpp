@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QtEndian>
 
 namespace tervolo::test {
 
@@ -58,6 +59,53 @@ QByteArray paletteBmp(const QSize &size, const QColor &color)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "bmp");
     return bytes;
+}
+
+QByteArray bitmapBytes(const BitmapSpec &spec, const QByteArray &pixels)
+{
+    const int infoSize = spec.masks.isEmpty() ? 40 : 108;
+    const int offset = 14 + infoSize + 4 * int(spec.palette.size());
+    QByteArray b(offset, '\0');
+    auto *p = reinterpret_cast<uchar *>(b.data());
+    p[0] = 'B', p[1] = 'M';
+    qToLittleEndian<quint32>(quint32(offset + pixels.size()), p + 2);
+    qToLittleEndian<quint32>(quint32(offset), p + 10);
+    qToLittleEndian<quint32>(quint32(infoSize), p + 14);
+    qToLittleEndian<qint32>(spec.size.width(), p + 18);
+    qToLittleEndian<qint32>(spec.topDown ? -spec.size.height() : spec.size.height(), p + 22);
+    qToLittleEndian<quint16>(1, p + 26);
+    qToLittleEndian<quint16>(quint16(spec.bits), p + 28);
+    qToLittleEndian<quint32>(spec.compression, p + 30);
+    qToLittleEndian<quint32>(quint32(pixels.size()), p + 34);
+    qToLittleEndian<quint32>(quint32(spec.palette.size()), p + 46);
+    for (int i = 0; i < spec.masks.size() && i < 4; ++i)
+        qToLittleEndian<quint32>(spec.masks[i], p + 54 + 4 * i);
+    for (int i = 0; i < spec.palette.size(); ++i) {
+        uchar *entry = p + 14 + infoSize + 4 * i;
+        const QRgb colour = spec.palette[i];
+        entry[0] = uchar(qBlue(colour)), entry[1] = uchar(qGreen(colour)), entry[2] = uchar(qRed(colour));
+    }
+    return b + pixels;
+}
+
+int bitmapStride(const BitmapSpec &spec) { return (spec.size.width() * spec.bits + 31) / 32 * 4; }
+
+QByteArray bitmapRows(const BitmapSpec &spec, quint32 value)
+{
+    const int stride = bitmapStride(spec);
+    QByteArray row(stride, '\0');
+    for (int x = 0; x < spec.size.width(); ++x) {
+        for (int bit = 0; bit < spec.bits; ++bit) {
+            // Pixels fill each byte from its highest bit; wider pixels are
+            // stored little-endian.
+            if (!(value >> bit & 1))
+                continue;
+            const qint64 at = qint64(x) * spec.bits + (spec.bits >= 8 ? bit : spec.bits - 1 - bit);
+            const int byteBit = spec.bits >= 8 ? int(at % 8) : 7 - int(at % 8);
+            row[qsizetype(at / 8)] = char(uchar(row[qsizetype(at / 8)]) | uchar(1 << byteBit));
+        }
+    }
+    return row.repeated(spec.size.height());
 }
 
 void writePicture(const QString &path, const QSize &size, const QColor &color, const char *format)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QList>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 
@@ -19,6 +20,25 @@ QByteArray tinyGif();
 // An uncompressed BMP of 8 bits a pixel with a palette, of one colour: a
 // kind that only Qt's reader reads.
 QByteArray paletteBmp(const QSize &size, const QColor &color);
+// A bitmap of any depth and kind, written field by field as the format
+// describes, so that the kinds Qt's writer leaves out can be had too.
+struct BitmapSpec {
+    QSize size = {};
+    int bits = 24;
+    quint32 compression = 0; // 1: runs of 8 bits, 2: runs of 4 bits, 3: bit fields
+    bool topDown = false;
+    QList<QRgb> palette = {};
+    // Red, green, blue and alpha masks, in a header of 108 bytes.
+    QList<quint32> masks = {};
+};
+// The headers of `spec` followed by `pixels` (rows as stored, or the runs).
+QByteArray bitmapBytes(const BitmapSpec &spec, const QByteArray &pixels);
+// The stored rows of a bitmap whose every pixel holds `value` (a colour index,
+// or the pixel's bits), with their padding.
+QByteArray bitmapRows(const BitmapSpec &spec, quint32 value);
+// The bytes of one stored row, padding included.
+int bitmapStride(const BitmapSpec &spec);
+
 // Writes a one-colour picture file; the format follows the extension unless given.
 void writePicture(const QString &path, const QSize &size, const QColor &color, const char *format = nullptr);
 

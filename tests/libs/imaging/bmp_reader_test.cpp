@@ -7,6 +7,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace tervolo::imaging {
 namespace {
 
@@ -183,6 +185,73 @@ TEST(BmpReader, HeadersThatLieAboutTheFileAreRefused)
         const test::GuardedBytes guarded(c.bytes);
         EXPECT_EQ(decodeBmp(guarded.view()).status, c.status) << c.name;
     }
+}
+
+// Which rows a bitmap cut short still holds, for the general reader's
+// pictures: every depth, both orders, the oldest header too.
+TEST(BmpReader, TellsTheRowsThatACutFileHolds)
+{
+    const QByteArray plain = bmpBytes(test::photoLike({5, 6}), {}); // 16 bytes a row from 54
+    const QByteArray topDown = bmpBytes(test::photoLike({5, 6}), {.topDown = true});
+    const QByteArray fields = bmpBytes(test::photoLike({5, 6}), {.bits = 32, .compression = 3}); // from 66
+    // 2 x 3 pixels of 8 bits (4 bytes a row) behind a header of 12 bytes
+    // and two colours of 3 bytes.
+    const QByteArray core = QByteArray::fromHex("424d 00000000 00000000 20000000" // file header, rows from 32
+                                                "0c000000 0200 0300 0100 0800"    // the oldest info header
+                                                "000000 ffffff")                  // two colours
+        + QByteArray(12, '\1');
+    const auto withBits = [&](int bits, quint32 compression) {
+        QByteArray b = plain;
+        qToLittleEndian<quint16>(quint16(bits), b.data() + 28);
+        qToLittleEndian<quint32>(compression, b.data() + 30);
+        return b;
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        std::optional<BmpRows> held;
+    } cases[] = {
+        {"whole", plain, BmpRows{6, 0, 6}},
+        {"with bytes to spare", plain + "tail", BmpRows{6, 0, 6}},
+        {"cut in its third row", plain.left(54 + 16 * 2 + 5), BmpRows{6, 4, 2}},
+        {"cut before its rows", plain.left(54), BmpRows{6, 6, 0}},
+        {"top-down, cut in its third row", topDown.left(54 + 16 * 2 + 5), BmpRows{6, 0, 2}},
+        {"1 bit, four rows of the 4 bytes it takes", withBits(1, 0).left(54 + 16), BmpRows{6, 2, 4}},
+        {"bit fields", fields.left(66 + 20 * 5), BmpRows{6, 1, 5}},
+        {"oldest header, cut in its last row", core.chopped(1), BmpRows{3, 1, 2}},
+        {"runs", withBits(8, 1), std::nullopt},
+        {"a PNG inside", withBits(0, 5), std::nullopt},
+        {"cut in its header", plain.left(40), std::nullopt},
+        {"rows start inside the header",
+         [&] {
+             QByteArray b = plain;
+             b[10] = 20;
+             return b;
+         }(),
+         std::nullopt},
+        {"no bitmap", "GIF89a", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        const test::GuardedBytes guarded(c.bytes);
+        const std::optional<BmpRows> held = bmpRowsHeld(guarded.view());
+        ASSERT_EQ(held.has_value(), c.held.has_value()) << c.name;
+        if (held) {
+            EXPECT_EQ(held->height, c.held->height) << c.name;
+            EXPECT_EQ(held->first, c.held->first) << c.name;
+            EXPECT_EQ(held->count, c.held->count) << c.name;
+        }
+    }
+}
+
+// A top-down bitmap read upside down is the same picture mirrored.
+TEST(BmpReader, ATopDownBitmapTurnsUpsideDown)
+{
+    const QImage photo = test::photoLike({5, 6});
+    const std::optional<QByteArray> flipped = bmpUpsideDown(bmpBytes(photo, {.topDown = true}));
+    ASSERT_TRUE(flipped);
+    EXPECT_EQ(readByQt(*flipped), photo.mirrored(false, true).convertToFormat(QImage::Format_RGB32));
+    EXPECT_FALSE(bmpUpsideDown(bmpBytes(photo, {})));
+    EXPECT_FALSE(bmpUpsideDown(bmpBytes(photo, {}).left(40)));
 }
 
 } // namespace
