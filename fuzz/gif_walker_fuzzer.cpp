@@ -3,16 +3,12 @@
 // a cut file gives a leading part of the whole file's frames.
 #include "libs/codecs/gif_walker.h"
 
+#include "fuzz/fuzz_checks.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-void require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 bool sameFrame(const tervolo::GifFrameInfo &a, const tervolo::GifFrameInfo &b)
 {
@@ -26,6 +22,7 @@ bool sameFrame(const tervolo::GifFrameInfo &a, const tervolo::GifFrameInfo &b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     using namespace tervolo;
+    using tervolo::fuzz::require;
     const std::span<const std::uint8_t> bytes(data, size);
     const GifWalkLimits limits{64};
     const GifWalk whole = walkGif(bytes, limits);
@@ -37,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(frame.width <= 0xFFFF && frame.height <= 0xFFFF && frame.left <= 0xFFFF && frame.top <= 0xFFFF);
         require(frame.transparentIndex >= -1 && frame.transparentIndex <= 255);
         require(frame.localColourCount == 0 || (frame.localColourCount >= 2 && frame.localColourCount <= 256));
-        require(whole.screen.headerEnd < frame.imageStart && frame.imageStart < frame.imageEnd
+        // A frame may follow the header at once: no global colour table and
+        // no extension before its separator.
+        require(whole.screen.headerEnd <= frame.imageStart && frame.imageStart < frame.imageEnd
                 && frame.imageEnd <= size);
     }
 
