@@ -46,9 +46,11 @@ TEST_F(Files, AtomicWriteReplacesWholeOrNotAtAll)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-// Each step of a write can meet a full disk or a failing device: the cause
-// is told by its run-time error, and the old file stays as it was, with no
-// temporary file left beside it.
+// Each step of a write or a copy can meet a full disk or a failing device:
+// the cause is told by its run-time error, and the old file stays as it
+// was, with no temporary file left beside it, whether the temporary file
+// had a name or not. A folder that cannot be synced after the rename is
+// reported too, although the new file has taken the name by then.
 TEST_F(Files, AWriteThatFailsAtAnyStepNamesTheCauseAndKeepsTheOldFile)
 {
     struct Case {
@@ -58,39 +60,59 @@ TEST_F(Files, AWriteThatFailsAtAnyStepNamesTheCauseAndKeepsTheOldFile)
         QString target;
         int number;
         const char *description;
+        const char *after = "old content";
     };
     const QString old = at(QStringLiteral("pic.bmp"));
     const QList<Case> cases{
         {"full disk on creating", WriteStep::Create, ENOSPC, old, 61, "Disk full"},
         {"full disk on writing", WriteStep::Write, ENOSPC, old, 61, "Disk full"},
         {"quota on writing", WriteStep::Write, EDQUOT, old, 61, "Disk full"},
+        {"full disk on the kernel's copy", WriteStep::KernelCopy, ENOSPC, old, 61, "Disk full"},
         {"full disk found by the sync", WriteStep::Sync, ENOSPC, old, 61, "Disk full"},
         {"broken device", WriteStep::Sync, EIO, old, 57, "Device I/O error"},
         {"no more files open", WriteStep::Create, EMFILE, old, 67, "Too many files"},
         {"medium gone", WriteStep::Create, ENOMEDIUM, old, 71, "Disk not ready"},
+        {"no room for the temporary name", WriteStep::Link, ENOSPC, old, 61, "Disk full"},
         {"rename refused", WriteStep::Rename, EACCES, old, 70, "Permission denied"},
+        {"folder not synced", WriteStep::FolderSync, EIO, old, 57, "Device I/O error", "new content"},
         {"read-only file system", WriteStep::Create, EROFS, old, 70, "Permission denied"},
         {"folder missing", std::nullopt, 0, at(QStringLiteral("gone/pic.bmp")), 76, "Path not found"},
         {"folder is a file", std::nullopt, 0, old + QStringLiteral("/inside"), 76, "Path not found"},
         {"name is a folder", std::nullopt, 0, dir.path(), 75, "Path/File access error"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        test::writeFile(old, "old content");
-        std::optional<InjectedWriteFault> fault;
-        if (c.step)
-            fault.emplace(*c.step, c.errnoValue);
-        const WriteResult failed = writeFileAtomically(c.target, "new content");
-        EXPECT_FALSE(failed.ok);
-        EXPECT_EQ(failed.number, c.number);
-        EXPECT_EQ(failed.error, QString::fromLatin1(c.description));
-        EXPECT_EQ(test::readFile(old), QByteArray("old content"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList{QStringLiteral("pic.bmp")});
+    QTemporaryDir elsewhere;
+    const QString source = elsewhere.filePath(QStringLiteral("new.bmp"));
+    test::writeFile(source, "new content");
+    for (const bool unnamedRefused : {false, true}) {
+        SCOPED_TRACE(unnamedRefused ? "named temporary file" : "unnamed temporary file");
+        std::optional<InjectedWriteFault> refusal;
+        if (unnamedRefused)
+            refusal.emplace(WriteStep::Unnamed, EOPNOTSUPP);
+        for (const bool copy : {false, true}) {
+            SCOPED_TRACE(copy ? "copy" : "write");
+            for (const Case &c : cases) {
+                // A step that this road never takes cannot fail it.
+                if ((c.step == WriteStep::KernelCopy && !copy) || (c.step == WriteStep::Link && unnamedRefused))
+                    continue;
+                SCOPED_TRACE(c.what);
+                test::writeFile(old, "old content");
+                std::optional<InjectedWriteFault> fault;
+                if (c.step)
+                    fault.emplace(*c.step, c.errnoValue);
+                const WriteResult failed =
+                    copy ? copyFileSafely(source, c.target) : writeFileAtomically(c.target, "new content");
+                EXPECT_FALSE(failed.ok);
+                EXPECT_EQ(failed.number, c.number);
+                EXPECT_EQ(failed.error, QString::fromLatin1(c.description));
+                EXPECT_EQ(test::readFile(old), QByteArray(c.after));
+                EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                          QStringList{QStringLiteral("pic.bmp")});
+            }
+        }
     }
 }
 
-// The printer writes its file by name: the temporary file takes the target's
+// A writer that fills the temporary file by its name: it takes the target's
 // name only on commit, and goes when it is not committed.
 TEST_F(Files, AFileFilledByAnotherWriterReplacesTheTargetOnlyWhenCommitted)
 {
@@ -116,7 +138,7 @@ TEST_F(Files, AFileFilledByAnotherWriterReplacesTheTargetOnlyWhenCommitted)
 }
 
 // 251 bytes of name leave no room for a suffix: the temporary name is cut,
-// between characters, so that the printer can still write it by name.
+// between characters, so that a writer by name can still reach it.
 TEST_F(Files, ANameNearTheLimitGetsATemporaryNameThatCanBeWrittenByName)
 {
     const QString target = at(QLatin1Char('a') + QString(125, QChar(0xE9)));
