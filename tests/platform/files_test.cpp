@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace tervolo {
 namespace {
@@ -23,6 +26,23 @@ mode_t modeOf(const QString &path)
     struct stat st {};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
     return st.st_mode & 07777;
+}
+
+void writeNative(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(toNativeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << toNativeName(path).constData();
+    EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+}
+
+QByteArray readNative(const QString &path)
+{
+    QFile file;
+    const int fd = ::open(toNativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return {};
+    return file.readAll();
 }
 
 class Files : public testing::Test {
@@ -194,6 +214,95 @@ TEST_F(Files, TrashWithAMissingDataFolderNeverUsesTheWorkingFolder)
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_TRUE(result.pathInTrash.startsWith(missingData + QStringLiteral("/Trash/files/")));
     EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The name in the trash was free when the trash looked, but an entry of
+// that name can come before the move: it is never replaced, and the file
+// takes the next free name.
+TEST_F(Files, TrashNeverReplacesAnEntryThatCameBeforeTheMove)
+{
+    const QByteArray name = "caf\xe9.gif"; // outside UTF-8: the trash's own road
+    const QString victim = fromNativeName(toNativeName(dir.path()) + '/' + name);
+    writeNative(victim, "gif");
+    const QString files = homeTrashFolder() + QStringLiteral("/files/");
+    bool planted = false;
+    const WriteStepWatch comeBeforeTheMove([&](WriteStep step) {
+        if (step == WriteStep::FolderSync && !std::exchange(planted, true))
+            writeNative(fromNativeName(toNativeName(files) + name), "another file");
+    });
+    const TrashResult result = moveToTrash(victim);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_TRUE(planted);
+    EXPECT_EQ(result.pathInTrash, fromNativeName(toNativeName(files) + name + ".2"));
+    EXPECT_EQ(readNative(result.pathInTrash), QByteArray("gif"));
+    EXPECT_EQ(readNative(fromNativeName(toNativeName(files) + name)), QByteArray("another file"));
+    const QByteArray info = toNativeName(homeTrashFolder()) + "/info/" + name;
+    EXPECT_FALSE(readNative(fromNativeName(info + ".2.trashinfo")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(fromNativeName(info + ".trashinfo"))) << "the info of a move not made";
+}
+
+// The trash's folders are synced after the move as a safe write's are; when
+// that fails the user is told, with where the file lies when it has moved.
+TEST_F(Files, TrashTellsWhenTheMoveCannotBeMadeSure)
+{
+    struct Case {
+        const char *what;
+        QByteArray name;
+        bool moved; // Qt's road moves first; the trash's own syncs its info before
+    };
+    const Case cases[] = {
+        {"Qt's road", "photo.gif", true},
+        {"the trash's own road", "caf\xe9.gif", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString victim = fromNativeName(toNativeName(dir.path()) + '/' + c.name);
+        writeNative(victim, "gif");
+        const InjectedWriteFault brokenDevice(WriteStep::FolderSync, EIO);
+        const TrashResult result = moveToTrash(victim);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.error.contains(QStringLiteral("Device I/O error"))) << result.error.toStdString();
+        if (c.moved) {
+            EXPECT_TRUE(result.error.contains(result.pathInTrash)) << result.error.toStdString();
+            EXPECT_EQ(readNative(result.pathInTrash), QByteArray("gif"));
+        } else {
+            EXPECT_EQ(readNative(victim), QByteArray("gif"));
+            EXPECT_FALSE(
+                QFileInfo::exists(fromNativeName(toNativeName(homeTrashFolder()) + "/info/" + c.name + ".trashinfo")));
+        }
+    }
+}
+
+// A move that lands outside every trash is undone; when a file has taken the
+// name meanwhile, the newcomer stays and the user is told where the moved
+// file lies.
+TEST_F(Files, AMoveThatMissedTheTrashIsPutBackOrItsPlaceIsTold)
+{
+    for (const bool nameTakenMeanwhile : {false, true}) {
+        SCOPED_TRACE(nameTakenMeanwhile ? "name taken meanwhile" : "name free");
+        const QString victim = at(QStringLiteral("victim.gif"));
+        test::writeFile(victim, "gif");
+        const QString astray = at(QStringLiteral("files/victim.gif"));
+        const TrashResult result = moveToTrash(victim, [&](const QString &path, QString *pathInTrash) {
+            QDir().mkpath(at(QStringLiteral("files")));
+            const bool moved = QFile::rename(path, astray);
+            if (nameTakenMeanwhile)
+                test::writeFile(path, "newcomer");
+            *pathInTrash = astray;
+            return moved;
+        });
+        EXPECT_FALSE(result.ok);
+        if (nameTakenMeanwhile) {
+            EXPECT_TRUE(result.error.contains(astray)) << result.error.toStdString();
+            EXPECT_EQ(test::readFile(victim), QByteArray("newcomer"));
+            EXPECT_EQ(test::readFile(astray), QByteArray("gif"));
+            QFile::remove(astray);
+        } else {
+            EXPECT_EQ(result.error, QStringLiteral("The file cannot be moved to the trash."));
+            EXPECT_EQ(test::readFile(victim), QByteArray("gif"));
+            EXPECT_FALSE(QFileInfo::exists(astray));
+        }
+    }
 }
 
 TEST_F(Files, TrashOfAMissingFileFails) { EXPECT_FALSE(moveToTrash(at(QStringLiteral("nothing-here"))).ok); }
