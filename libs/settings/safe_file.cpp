@@ -46,9 +46,9 @@ bool injectedCopyFault()
 
 // The largest block one kernel call copies: a file of any size moves in
 // steps that a write kept waiting (or killed) can stop between.
-constexpr qint64 KernelBlock = 8 * 1024 * 1024;
+constexpr qint64 KernelBlock = qint64(8) * 1024 * 1024;
 // The buffer of the blocks that the kernel does not copy.
-constexpr qsizetype BufferBlock = 256 * 1024;
+constexpr qsizetype BufferBlock = qsizetype(256) * 1024;
 
 mode_t modeOf(QFileDevice::Permissions permissions)
 {
@@ -346,7 +346,7 @@ WriteResult SafeFile::writeStream(int source)
             return failRead(errno);
         if (got == 0)
             return success();
-        const WriteResult written = write(QByteArrayView(m_buffer.constData(), got));
+        WriteResult written = write(QByteArrayView(m_buffer.constData(), got));
         if (!written.ok)
             return written;
     }
