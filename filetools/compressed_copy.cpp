@@ -6,10 +6,43 @@
 #include "libs/settings/safe_file.h"
 #include "libs/settings/text_codec.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
+#include <limits>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tervolo {
+namespace {
+
+const QString OwnerLockName = QStringLiteral(".owner");
+
+// The pid in a private folder's name ("compress-1234-AbC123"), or nothing for
+// a name this program does not make.
+std::optional<pid_t> ownerOf(const QString &entry)
+{
+    static const QRegularExpression name(QStringLiteral("^compress-([1-9][0-9]{0,9})-[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch match = name.match(entry);
+    bool ok = false;
+    const qlonglong pid = match.hasMatch() ? match.captured(1).toLongLong(&ok) : 0;
+    if (!ok || pid > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return pid_t(pid);
+}
+
+// A pid that is in use, also by a process of another user: its folder is
+// kept. One that lives again in another program keeps it until a later
+// start; a folder is never removed while in doubt.
+bool isAlive(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM; }
+
+} // namespace
 
 QString compressProgramBesideViewer() { return programFolder() + QStringLiteral("/compress"); }
 
@@ -45,17 +78,18 @@ void CompressedCopy::start(const QString &source, const QString &program, const 
         return fail(source
                     + QStringLiteral(" can not be compressed: the last character of its extension must be a letter "
                                      "or digit."));
-    m_folder = std::make_unique<QTemporaryDir>(workFolder + QStringLiteral("/compress-XXXXXX"));
-    if (!m_folder->isValid())
+    // Named by its owner and locked while it lives, so that a start after a
+    // crash can tell a folder that nobody owns any more.
+    m_folder = std::make_unique<QTemporaryDir>(workFolder + QStringLiteral("/compress-") + QString::number(::getpid())
+                                               + QStringLiteral("-XXXXXX"));
+    if (m_folder->isValid())
+        m_ownerLock = FileLock::take(m_folder->filePath(OwnerLockName), 0);
+    if (!m_folder->isValid() || !m_ownerLock.held())
         return fail(QStringLiteral("The folder for the compressed copy can not be created. ")
                     + m_folder->errorString());
     m_copy = m_folder->filePath(name);
     // The messages name the user's file: the private copy is no business of theirs.
-    QString reason;
-    const std::optional<QByteArray> picture = readFileContent(source, &reason);
-    if (!picture)
-        return fail(QStringLiteral("Can not read ") + source + QStringLiteral(". ") + reason);
-    const WriteResult copied = writeFileAtomically(m_copy, *picture);
+    const WriteResult copied = copyFileSafely(source, m_copy);
     if (!copied.ok)
         return fail(QStringLiteral("Can not copy ") + source + QStringLiteral(" for compressing. ") + copied.error);
 
@@ -131,8 +165,36 @@ void CompressedCopy::discard()
         m_process = nullptr;
     }
     m_running = false;
+    // Unlocked only once it is gone: a start that looks meanwhile never
+    // finds it free while something of it is left.
     m_folder.reset();
+    m_ownerLock = FileLock();
     m_output.clear();
+}
+
+int removeAbandonedCompressFolders(const QString &workFolder)
+{
+    int removed = 0;
+    const QDir folder(workFolder);
+    const QStringList entries =
+        folder.entryList({QStringLiteral("compress-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks, QDir::NoSort);
+    for (const QString &entry : entries) {
+        const std::optional<pid_t> owner = ownerOf(entry);
+        if (!owner || isAlive(*owner))
+            continue;
+        const QString path = folder.filePath(entry);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        // A process of another pid namespace (a sandbox sharing the data
+        // folder) looks dead from here, but holds its lock.
+        const FileLock lock = FileLock::take(path + QLatin1Char('/') + OwnerLockName, 0);
+        if (!lock.held())
+            continue;
+        if (QDir(path).removeRecursively())
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace tervolo

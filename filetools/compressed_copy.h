@@ -1,5 +1,7 @@
 #pragma once
 
+#include "libs/settings/locked_update.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -13,10 +15,17 @@ namespace tervolo {
 // The path of the compress program that ships beside the viewer.
 QString compressProgramBesideViewer();
 
+// Removes the private folders of compressed copies in workFolder that no
+// running process owns (a copy that was killed, or a crash, leaves its
+// folder): its owner's pid is not alive and its lock is free. Returns how
+// many went.
+int removeAbandonedCompressFolders(const QString &workFolder);
+
 // Runs the compress program on a copy of a file and waits for it without
-// blocking the window: the copy lies in a private temporary folder, so the
-// program (which writes its output beside its input and would replace a file
-// of that name) never works beside the user's file. When the program has
+// blocking the window: the copy lies in a private temporary folder
+// ("compress-<pid>-XXXXXX", locked by its owner), so the program (which
+// writes its output beside its input and would replace a file of that name)
+// never works beside the user's file. When the program has
 // ended, its start, its exit code and its output are checked: the output
 // must be a compressed file that expands to the copy's bytes.
 class CompressedCopy : public QObject {
@@ -52,6 +61,7 @@ private:
     QString checkOutput(const QString &compressed) const;
 
     QString m_program;
+    FileLock m_ownerLock; // held while m_folder lives, and released after it
     std::unique_ptr<QTemporaryDir> m_folder;
     QProcess *m_process = nullptr;
     QString m_copy;

@@ -7,6 +7,7 @@
 #include "filetools/delete_command.h"
 #include "filetools/file_copy.h"
 #include "filetools/rename_command.h"
+#include "libs/settings/folders.h"
 #include "libs/settings/text_codec.h"
 #include "platform/forms/file_list_box.h"
 #include "platform/prompts/prompt_service.h"
@@ -14,6 +15,7 @@
 #include "platform/shell/removable_drives.h"
 #include "viewer/command_set.h"
 #include "viewer/document.h"
+#include "viewer/drawing_surface.h"
 #include "viewer/frame_image.h"
 #include "viewer/main_window.h"
 #include "viewer/status_bar.h"
@@ -32,6 +34,12 @@ FileCommands::FileCommands(Form1 &form, FileCommandServices services)
         m_services.clipboard = std::make_unique<SystemClipboard>();
     if (m_services.compressProgram.isEmpty())
         m_services.compressProgram = compressProgramBesideViewer();
+    // What a killed compressed copy left goes once the first frame is on
+    // the screen: the start's picture does not wait for it, and the disk
+    // gets its space back also when the user never compresses again.
+    connect(
+        &form.surface(), &DrawingSurface::painted, this, [] { removeAbandonedCompressFolders(windowsFolder()); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 // The dialog holds on to the drives, which go with this object.

@@ -14,10 +14,10 @@ enum class CopyOutcome {
 // replaced a file and reported its own errors; here the program does both:
 // it asks before an existing target is replaced, refuses to copy a file onto
 // itself, and reports any failure (critical icon, the program's title). The
-// source is read whole before the target is touched, and the target is
-// written under a temporary name and renamed, so a failure leaves a file
-// that was to be replaced as it was; a link at the target's name is replaced,
-// not written through. The messages name the source as `shownSource` when it
+// source is copied block by block (never whole in memory) into a temporary
+// file that takes the target's name only once it is whole, so a failure
+// leaves a file that was to be replaced as it was; a link at the target's
+// name is replaced, not written through. The messages name the source as `shownSource` when it
 // is given: the user's own file, where the copy is made from a private one.
 CopyOutcome copyFileAsking(const QString &source, const QString &target, const QString &shownSource = {});
 

@@ -3,43 +3,13 @@
 #include "core/dialog_routines.h"
 #include "core/file_name_manupulator.h"
 #include "libs/runtime/runtime_error.h"
-#include "libs/settings/text_codec.h"
+#include "libs/settings/safe_file.h"
 #include "platform/prompts/prompt_service.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace tervolo {
-namespace {
-
-// 0 or the errno of the failure. The target is never replaced: the check
-// before the question's answer cannot see a file that appears afterwards.
-int renameWithoutReplacing(const QString &from, const QString &to)
-{
-    const QByteArray source = toNativeName(from);
-    const QByteArray target = toNativeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // File systems without the no-replace form: a hard link fails on an
-    // existing target just the same.
-    if (::link(source.constData(), target.constData()) != 0)
-        return errno;
-    if (::unlink(source.constData()) != 0) {
-        const int error = errno;
-        ::unlink(target.constData());
-        return error;
-    }
-    return 0;
-}
-
-} // namespace
 
 RenameOutcome renameShownFile(const QString &caption, const QString &currentFolder)
 {

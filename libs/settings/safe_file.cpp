@@ -3,9 +3,12 @@
 #include "libs/runtime/runtime_error.h"
 #include "libs/settings/text_codec.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -13,17 +16,39 @@
 namespace tervolo {
 namespace {
 
-std::atomic<int> faultStep{-1};
-std::atomic<int> faultErrno{0};
+constexpr int StepCount = int(WriteStep::FolderSync) + 1;
+std::array<std::atomic<int>, StepCount> injectedErrno{};
+std::atomic<const std::function<void(WriteStep)> *> stepWatch{nullptr};
 
 // True (with errno set) when a test has made this step fail.
 bool injectedFault(WriteStep step)
 {
-    if (faultStep.load() != int(step))
+    if (const std::function<void(WriteStep)> *seen = stepWatch.load())
+        (*seen)(step);
+    const int errnoValue = injectedErrno[size_t(step)].load();
+    if (errnoValue == 0)
         return false;
-    errno = faultErrno.load();
+    errno = errnoValue;
     return true;
 }
+
+// A full disk fails every block written, whichever road it takes.
+bool injectedCopyFault()
+{
+    if (injectedFault(WriteStep::KernelCopy))
+        return true;
+    const int errnoValue = injectedErrno[size_t(WriteStep::Write)].load();
+    if (errnoValue == 0)
+        return false;
+    errno = errnoValue;
+    return true;
+}
+
+// The largest block one kernel call copies: a file of any size moves in
+// steps that a write kept waiting (or killed) can stop between.
+constexpr qint64 KernelBlock = qint64(8) * 1024 * 1024;
+// The buffer of the blocks that the kernel does not copy.
+constexpr qsizetype BufferBlock = qsizetype(256) * 1024;
 
 mode_t modeOf(QFileDevice::Permissions permissions)
 {
@@ -40,10 +65,18 @@ mode_t modeOf(QFileDevice::Permissions permissions)
     return mode;
 }
 
+QByteArray folderOf(const QByteArray &name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    if (slash < 0)
+        return ".";
+    return slash == 0 ? QByteArray("/") : name.left(slash);
+}
+
 // The temporary file's name pattern: beside the name itself (never beside a
 // link's target), short enough that the suffix cannot make it too long. A
 // long name is cut between characters, so that a UTF-8 name keeps a UTF-8
-// temporary name that Qt's file classes (the printer's) can reach.
+// temporary name that Qt's file classes can reach.
 QByteArray temporaryPattern(const QByteArray &target)
 {
     const qsizetype slash = target.lastIndexOf('/');
@@ -53,6 +86,47 @@ QByteArray temporaryPattern(const QByteArray &target)
         --room;
     name.truncate(room);
     return target.left(slash + 1) + name + ".XXXXXX";
+}
+
+// The pattern's six X made letters and digits at random, as mkstemp makes them.
+void fillPattern(QByteArray &pattern)
+{
+    static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<unsigned> counter{0};
+    unsigned char random[6] = {};
+    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != ssize_t(sizeof random)) {
+        // Unlikely (the kernel's pool not ready yet): different enough for
+        // the retries, which is all that a name needs.
+        const unsigned mixed = counter.fetch_add(0x9E3779B9u) ^ unsigned(::getpid()) * 2654435761u;
+        for (size_t i = 0; i < sizeof random; ++i)
+            random[i] = (unsigned char)(mixed >> (i * 5));
+    }
+    char *x = pattern.data() + pattern.size() - 6;
+    for (size_t i = 0; i < sizeof random; ++i)
+        x[i] = letters[random[i] % (sizeof letters - 1)];
+}
+
+// Errors that say the file system has no unnamed files (EISDIR from a
+// kernel older than them), not that the folder cannot be written.
+bool refusesUnnamedFiles(int errnoValue)
+{
+    return errnoValue == EOPNOTSUPP || errnoValue == EISDIR || errnoValue == EINVAL;
+}
+
+// An unnamed file gets its name through its entry in /proc (linkat with
+// AT_EMPTY_PATH needs a privilege); without /proc a named one is used.
+bool canNameUnnamedFiles()
+{
+    static const bool procMounted = ::access("/proc/self/fd", X_OK) == 0;
+    return procMounted;
+}
+
+// Errors by which the kernel declines to copy between two files (another
+// file system, one without the call), so that the program's buffer must.
+bool refusesKernelCopy(int errnoValue)
+{
+    return errnoValue == EXDEV || errnoValue == EINVAL || errnoValue == ENOSYS || errnoValue == EOPNOTSUPP
+        || errnoValue == EBADF;
 }
 
 // The whole file by its name's bytes; nothing, and errno in `reason`, when it cannot be read.
@@ -87,6 +161,24 @@ WriteResult failure(int number, QString reason = {})
     return {false, number, reason.isEmpty() ? errorDescription(number) : std::move(reason)};
 }
 
+WriteResult success() { return {true, 0, {}}; }
+
+WriteResult syncFolderByName(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that may be written but not read cannot be opened to be
+    // synced: its entries stand as the system keeps them.
+    if (fd < 0 && errno == EACCES)
+        return success();
+    if (fd < 0)
+        return failure(errorNumberOfWrite(errno));
+    // Some file systems keep no folder to sync and say so.
+    const bool synced = !injectedFault(WriteStep::FolderSync) && (::fsync(fd) == 0 || errno == EINVAL);
+    const int reason = errno;
+    ::close(fd);
+    return synced ? success() : failure(errorNumberOfWrite(reason));
+}
+
 } // namespace
 
 SafeFile::SafeFile(QString target, QFileDevice::Permissions newFilePermissions)
@@ -106,16 +198,55 @@ WriteResult SafeFile::open()
     // Found now rather than at the rename, before any work is spent.
     if (::lstat(name.constData(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return fail(EISDIR);
+    if (injectedFault(WriteStep::Create))
+        return fail(errno);
+    m_kernelCopies = true;
+    if (canNameUnnamedFiles()) {
+        const int fd = injectedFault(WriteStep::Unnamed)
+            ? -1
+            : ::open(folderOf(name).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd >= 0) {
+            m_fd = fd;
+            return success();
+        }
+        if (!refusesUnnamedFiles(errno))
+            return fail(errno);
+    }
     QByteArray temporary = temporaryPattern(name);
-    const int fd = injectedFault(WriteStep::Create) ? -1 : ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(errno);
     m_fd = fd;
     m_temporary = temporary;
-    return {true, 0, {}};
+    return success();
 }
 
-QString SafeFile::temporaryPath() const { return fromNativeName(m_temporary); }
+bool SafeFile::giveName()
+{
+    if (!m_temporary.isEmpty())
+        return true;
+    if (injectedFault(WriteStep::Link))
+        return false;
+    const QByteArray handle = "/proc/self/fd/" + QByteArray::number(m_fd);
+    QByteArray temporary = temporaryPattern(toNativeName(m_target));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fillPattern(temporary);
+        if (::linkat(AT_FDCWD, handle.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = temporary;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+QString SafeFile::temporaryPath()
+{
+    if (m_fd < 0 || !giveName())
+        return {};
+    return fromNativeName(m_temporary);
+}
 
 WriteResult SafeFile::write(QByteArrayView content)
 {
@@ -132,7 +263,138 @@ WriteResult SafeFile::write(QByteArrayView content)
             return fail(ENOSPC);
         done += written;
     }
-    return {true, 0, {}};
+    return success();
+}
+
+// Writes at an offset of the temporary file; 0 or the errno.
+int SafeFile::writeAt(const char *data, size_t size, off_t at)
+{
+    for (size_t done = 0; done < size;) {
+        const ssize_t written = injectedFault(WriteStep::Write) ? -1 : ::pwrite(m_fd, data + done, size - done, at);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return ENOSPC;
+        done += size_t(written);
+        at += written;
+    }
+    return 0;
+}
+
+// Copies `length` bytes from `from` in source to `to` in the temporary file,
+// by the kernel while it agrees, else through the buffer. 0 or the errno
+// (`readFailed` tells a source that could not be read); `copied` falls short
+// of `length` when the source ended first.
+int SafeFile::copyBlocks(int source, off_t from, off_t to, qint64 length, qint64 *copied, bool *readFailed)
+{
+    *copied = 0;
+    while (*copied < length) {
+        const qint64 left = length - *copied;
+        if (m_kernelCopies) {
+            loff_t in = from + *copied;
+            loff_t out = to + *copied;
+            const ssize_t moved = injectedCopyFault()
+                ? -1
+                : ::copy_file_range(source, &in, m_fd, &out, size_t(std::min(left, KernelBlock)), 0);
+            if (moved < 0 && errno == EINTR)
+                continue;
+            if (moved < 0 && refusesKernelCopy(errno)) {
+                m_kernelCopies = false;
+                continue;
+            }
+            if (moved < 0)
+                return errno;
+            // Some file systems copy nothing rather than refuse: the buffer
+            // then finds whether the source has really ended.
+            if (moved == 0) {
+                m_kernelCopies = false;
+                continue;
+            }
+            *copied += moved;
+            continue;
+        }
+        if (m_buffer.isEmpty())
+            m_buffer.resize(BufferBlock);
+        const ssize_t got =
+            ::pread(source, m_buffer.data(), size_t(std::min<qint64>(left, m_buffer.size())), from + *copied);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            *readFailed = true;
+            return errno;
+        }
+        if (got == 0)
+            return 0;
+        if (const int error = writeAt(m_buffer.constData(), size_t(got), to + *copied))
+            return error;
+        *copied += got;
+    }
+    return 0;
+}
+
+WriteResult SafeFile::writeStream(int source)
+{
+    if (m_buffer.isEmpty())
+        m_buffer.resize(BufferBlock);
+    for (;;) {
+        const ssize_t got = ::read(source, m_buffer.data(), size_t(m_buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return failRead(errno);
+        if (got == 0)
+            return success();
+        WriteResult written = write(QByteArrayView(m_buffer.constData(), got));
+        if (!written.ok)
+            return written;
+    }
+}
+
+WriteResult SafeFile::writeFrom(int sourceFd)
+{
+    if (m_fd < 0)
+        return fail(EBADF);
+    struct stat source {};
+    if (::fstat(sourceFd, &source) != 0)
+        return failRead(errno);
+    const off_t base = ::lseek(m_fd, 0, SEEK_CUR);
+    if (base < 0)
+        return fail(errno);
+    // A file that tells no size (a pipe, the kernel's own files) is read to its end.
+    if (!S_ISREG(source.st_mode) || source.st_size == 0)
+        return writeStream(sourceFd);
+    bool readFailed = false;
+    // Only the parts that hold data are copied: the copy of a sparse file
+    // is as sparse, and takes no more disk than its source.
+    off_t end = source.st_size;
+    for (off_t at = 0; at < end;) {
+        off_t data = ::lseek(sourceFd, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break;
+        off_t hole = end;
+        if (data < 0) {
+            data = at; // a file system that cannot tell its holes: all of it is data
+        } else {
+            hole = ::lseek(sourceFd, data, SEEK_HOLE);
+            hole = hole < 0 ? end : std::min(hole, end);
+        }
+        if (data >= end)
+            break;
+        qint64 copied = 0;
+        if (const int error = copyBlocks(sourceFd, data, base + data, hole - data, &copied, &readFailed))
+            return readFailed ? failRead(error) : fail(error);
+        if (copied < hole - data) {
+            end = data + copied; // the source was cut short meanwhile
+            break;
+        }
+        at = hole;
+    }
+    if (injectedFault(WriteStep::Write) || ::ftruncate(m_fd, base + end) != 0
+        || ::lseek(m_fd, base + end, SEEK_SET) < 0)
+        return fail(errno);
+    return success();
 }
 
 WriteResult SafeFile::commit()
@@ -147,13 +409,16 @@ WriteResult SafeFile::commit()
     // tells that the file is whole on the disk.
     if (::fchmod(m_fd, mode) != 0 || injectedFault(WriteStep::Sync) || ::fsync(m_fd) != 0)
         return fail(errno);
+    // The name comes only now that the file is whole.
+    if (!giveName())
+        return fail(errno);
     const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0)
         return fail(errno);
     if (injectedFault(WriteStep::Rename) || ::rename(m_temporary.constData(), name.constData()) != 0)
         return fail(errno);
     m_temporary.clear();
-    return {true, 0, {}};
+    return syncFolderByName(folderOf(name));
 }
 
 void SafeFile::discard()
@@ -168,6 +433,12 @@ WriteResult SafeFile::fail(int errnoValue)
 {
     discard();
     return failure(errorNumberOfWrite(errnoValue));
+}
+
+WriteResult SafeFile::failRead(int errnoValue)
+{
+    discard();
+    return failure(errorNumberFromErrno(errnoValue));
 }
 
 WriteResult writeFileAtomically(const QString &target, const QByteArray &content,
@@ -204,19 +475,59 @@ WriteResult copyFileSafely(const QString &source, const QString &target)
 {
     if (isSameFile(source, target))
         return failure(ErrPathFileAccess, QStringLiteral("The source and the destination are the same file."));
-    int reason = 0;
-    const std::optional<QByteArray> content = readWhole(source, &reason);
-    if (!content)
+    const int fd = ::open(toNativeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return failure(errorNumberFromErrno(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int reason = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
         return failure(errorNumberFromErrno(reason));
-    return writeFileAtomically(target, *content);
+    }
+    SafeFile file(target);
+    WriteResult result = file.open();
+    if (result.ok)
+        result = file.writeFrom(fd);
+    if (result.ok)
+        result = file.commit();
+    ::close(fd);
+    return result;
+}
+
+WriteResult syncFolder(const QString &folder) { return syncFolderByName(toNativeName(folder)); }
+
+int renameWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray source = toNativeName(from);
+    const QByteArray target = toNativeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // File systems without the no-replace form: a hard link fails on an
+    // existing target just the same.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    if (::unlink(source.constData()) != 0) {
+        const int error = errno;
+        ::unlink(target.constData());
+        return error;
+    }
+    return 0;
 }
 
 InjectedWriteFault::InjectedWriteFault(WriteStep step, int errnoValue)
+    : m_step(step), m_previous(injectedErrno[size_t(step)].exchange(errnoValue))
 {
-    faultErrno = errnoValue;
-    faultStep = int(step);
 }
 
-InjectedWriteFault::~InjectedWriteFault() { faultStep = -1; }
+InjectedWriteFault::~InjectedWriteFault() { injectedErrno[size_t(m_step)] = m_previous; }
+
+WriteStepWatch::WriteStepWatch(std::function<void(WriteStep)> seen)
+    : m_seen(std::move(seen)), m_previous(stepWatch.exchange(&m_seen))
+{
+}
+
+WriteStepWatch::~WriteStepWatch() { stepWatch = m_previous; }
 
 } // namespace tervolo

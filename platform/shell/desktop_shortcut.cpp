@@ -116,8 +116,8 @@ ShortcutResult DesktopFolderShortcut::create(const QString &program)
     const QString link = path();
     if (link.isEmpty())
         return {false, QStringLiteral("Every name for the shortcut in %1 is taken.").arg(folder)};
-    // The atomic write follows a link to its target, which may lie anywhere;
-    // one that appeared since path() looked is left to its owner.
+    // The atomic write would replace a link at the name by the shortcut; a
+    // link that appeared since path() looked is someone else's and stays.
     if (QFileInfo(link).isSymLink())
         return {false, QStringLiteral("%1 is not Tervolo's own shortcut.").arg(link)};
     const WriteResult written = writeFileAtomically(link, shortcutEntry(program, m_iconName), shortcutMode);

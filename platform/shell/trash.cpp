@@ -1,6 +1,7 @@
 #include "platform/shell/trash.h"
 
 #include "libs/settings/folders.h"
+#include "libs/settings/safe_file.h"
 #include "libs/settings/text_codec.h"
 
 #include <QDateTime>
@@ -42,16 +43,51 @@ bool liesInATrash(const QString &pathInTrash, const QString &originalPath)
         || isInside(where, top + QStringLiteral("/.Trash/") + uid + QStringLiteral("/files"));
 }
 
-// Undoes a move that landed outside every trash (a Qt 6.4 fault sends files
-// into "./files" of the working folder when the data folder is missing).
-void restore(const QString &pathInTrash, const QString &originalPath)
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Syncs a file that someone else wrote, by its name.
+bool syncFile(const QByteArray &path)
 {
-    QFile::rename(pathInTrash, originalPath);
-    const QFileInfo moved(pathInTrash);
-    QFile::remove(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName() + QStringLiteral(".trashinfo"));
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int reason = errno;
+    ::close(fd);
+    errno = reason;
+    return synced;
 }
 
-QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+// Makes the move survive a power cut: the folder the file left, and the
+// trash's two folders that it entered. "" or why not.
+QString syncMove(const QString &originalPath, const QString &pathInTrash)
+{
+    const QFileInfo moved(pathInTrash);
+    const QString folders[] = {QFileInfo(originalPath).absolutePath(), moved.absolutePath(),
+                               moved.absolutePath() + QStringLiteral("/../info")};
+    for (const QString &folder : folders) {
+        const WriteResult synced = syncFolder(folder);
+        if (!synced.ok)
+            return QStringLiteral("The move to the trash could not be made sure on the disk (%1): the file lies in %2.")
+                .arg(synced.error, pathInTrash);
+    }
+    return {};
+}
+
+// Undoes a move that landed outside every trash (a Qt 6.4 fault sends files
+// into "./files" of the working folder when the data folder is missing).
+// "" when the file is back, else why it is not.
+QString restore(const QString &pathInTrash, const QString &originalPath)
+{
+    const QFileInfo moved(pathInTrash);
+    if (const int error = renameWithoutReplacing(pathInTrash, originalPath)) {
+        errno = error;
+        return QStringLiteral("The file cannot be moved to the trash, nor back from %1 where it went: %2")
+            .arg(pathInTrash, systemReason());
+    }
+    QFile::remove(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName() + QStringLiteral(".trashinfo"));
+    return {};
+}
 
 // Qt's trash takes names as UTF-8 and cannot reach one with other bytes:
 // such a file goes into the home trash by its own bytes, in the layout of
@@ -84,13 +120,30 @@ TrashResult moveToHomeTrashByBytes(const QString &absolutePath, const QString &t
             continue;
         if (fd < 0)
             return {false, {}, systemReason()};
-        const bool written = ::write(fd, info.constData(), size_t(info.size())) == info.size();
-        if (::close(fd) != 0 || !written || ::rename(original.constData(), filePath.constData()) != 0) {
-            const QString reason = systemReason();
+        // The info file is on the disk before the file moves, so that no
+        // power cut leaves a file in the trash that the trash cannot name.
+        const bool written = ::write(fd, info.constData(), size_t(info.size())) == info.size() && ::fsync(fd) == 0;
+        QString unsynced = written ? QString() : systemReason();
+        if (::close(fd) != 0 && unsynced.isEmpty())
+            unsynced = systemReason();
+        if (unsynced.isEmpty())
+            unsynced = syncFolder(fromNativeName(folder + "/info")).error;
+        if (!unsynced.isEmpty()) {
             ::unlink(infoPath.constData());
-            return {false, {}, reason};
+            return {false, {}, unsynced};
         }
-        return {true, fromNativeName(filePath), {}};
+        // The name was free at the look above, but another entry may have
+        // taken it since: that one is never replaced.
+        if (const int error = renameWithoutReplacing(absolutePath, fromNativeName(filePath))) {
+            ::unlink(infoPath.constData());
+            if (error == EEXIST)
+                continue;
+            errno = error;
+            return {false, {}, systemReason()};
+        }
+        const QString pathInTrash = fromNativeName(filePath);
+        const QString unsure = syncMove(absolutePath, pathInTrash);
+        return {unsure.isEmpty(), pathInTrash, unsure};
     }
     return {false, {}, QStringLiteral("The trash holds too many files of this name.")};
 }
@@ -100,6 +153,12 @@ TrashResult moveToHomeTrashByBytes(const QString &absolutePath, const QString &t
 QString homeTrashFolder() { return dataHome() + QStringLiteral("/Trash"); }
 
 TrashResult moveToTrash(const QString &path)
+{
+    return moveToTrash(path,
+                       [](const QString &file, QString *pathInTrash) { return QFile::moveToTrash(file, pathInTrash); });
+}
+
+TrashResult moveToTrash(const QString &path, const TrashMover &mover)
 {
     const QFileInfo info(path);
     struct stat st {};
@@ -112,13 +171,25 @@ TrashResult moveToTrash(const QString &path)
     if (hasForeignBytes(original))
         return moveToHomeTrashByBytes(original, trash);
     QString pathInTrash;
-    if (!QFile::moveToTrash(original, &pathInTrash))
+    if (!mover(original, &pathInTrash))
         return {false, {}, QStringLiteral("The file cannot be moved to the trash.")};
     if (!liesInATrash(pathInTrash, original)) {
-        restore(pathInTrash, original);
+        const QString stuck = restore(pathInTrash, original);
+        if (!stuck.isEmpty())
+            return {false, pathInTrash, stuck};
         return {false, {}, QStringLiteral("The file cannot be moved to the trash.")};
     }
-    return {true, pathInTrash, {}};
+    const QFileInfo moved(pathInTrash);
+    // Qt leaves its info file unsynced.
+    const QByteArray infoFile = toNativeName(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName()
+                                             + QStringLiteral(".trashinfo"));
+    if (!syncFile(infoFile) && errno != ENOENT) {
+        return {false, pathInTrash,
+                QStringLiteral("The move to the trash could not be made sure on the disk (%1): the file lies in %2.")
+                    .arg(systemReason(), pathInTrash)};
+    }
+    const QString unsure = syncMove(original, pathInTrash);
+    return {unsure.isEmpty(), pathInTrash, unsure};
 }
 
 } // namespace tervolo

@@ -12,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace tervolo {
 namespace {
@@ -23,6 +26,23 @@ mode_t modeOf(const QString &path)
     struct stat st {};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
     return st.st_mode & 07777;
+}
+
+void writeNative(const QString &path, const QByteArray &bytes)
+{
+    const int fd = ::open(toNativeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << toNativeName(path).constData();
+    EXPECT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+}
+
+QByteArray readNative(const QString &path)
+{
+    QFile file;
+    const int fd = ::open(toNativeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return {};
+    return file.readAll();
 }
 
 class Files : public testing::Test {
@@ -46,9 +66,11 @@ TEST_F(Files, AtomicWriteReplacesWholeOrNotAtAll)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
-// Each step of a write can meet a full disk or a failing device: the cause
-// is told by its run-time error, and the old file stays as it was, with no
-// temporary file left beside it.
+// Each step of a write or a copy can meet a full disk or a failing device:
+// the cause is told by its run-time error, and the old file stays as it
+// was, with no temporary file left beside it, whether the temporary file
+// had a name or not. A folder that cannot be synced after the rename is
+// reported too, although the new file has taken the name by then.
 TEST_F(Files, AWriteThatFailsAtAnyStepNamesTheCauseAndKeepsTheOldFile)
 {
     struct Case {
@@ -58,39 +80,59 @@ TEST_F(Files, AWriteThatFailsAtAnyStepNamesTheCauseAndKeepsTheOldFile)
         QString target;
         int number;
         const char *description;
+        const char *after = "old content";
     };
     const QString old = at(QStringLiteral("pic.bmp"));
     const QList<Case> cases{
         {"full disk on creating", WriteStep::Create, ENOSPC, old, 61, "Disk full"},
         {"full disk on writing", WriteStep::Write, ENOSPC, old, 61, "Disk full"},
         {"quota on writing", WriteStep::Write, EDQUOT, old, 61, "Disk full"},
+        {"full disk on the kernel's copy", WriteStep::KernelCopy, ENOSPC, old, 61, "Disk full"},
         {"full disk found by the sync", WriteStep::Sync, ENOSPC, old, 61, "Disk full"},
         {"broken device", WriteStep::Sync, EIO, old, 57, "Device I/O error"},
         {"no more files open", WriteStep::Create, EMFILE, old, 67, "Too many files"},
         {"medium gone", WriteStep::Create, ENOMEDIUM, old, 71, "Disk not ready"},
+        {"no room for the temporary name", WriteStep::Link, ENOSPC, old, 61, "Disk full"},
         {"rename refused", WriteStep::Rename, EACCES, old, 70, "Permission denied"},
+        {"folder not synced", WriteStep::FolderSync, EIO, old, 57, "Device I/O error", "new content"},
         {"read-only file system", WriteStep::Create, EROFS, old, 70, "Permission denied"},
         {"folder missing", std::nullopt, 0, at(QStringLiteral("gone/pic.bmp")), 76, "Path not found"},
         {"folder is a file", std::nullopt, 0, old + QStringLiteral("/inside"), 76, "Path not found"},
         {"name is a folder", std::nullopt, 0, dir.path(), 75, "Path/File access error"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        test::writeFile(old, "old content");
-        std::optional<InjectedWriteFault> fault;
-        if (c.step)
-            fault.emplace(*c.step, c.errnoValue);
-        const WriteResult failed = writeFileAtomically(c.target, "new content");
-        EXPECT_FALSE(failed.ok);
-        EXPECT_EQ(failed.number, c.number);
-        EXPECT_EQ(failed.error, QString::fromLatin1(c.description));
-        EXPECT_EQ(test::readFile(old), QByteArray("old content"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                  QStringList{QStringLiteral("pic.bmp")});
+    QTemporaryDir elsewhere;
+    const QString source = elsewhere.filePath(QStringLiteral("new.bmp"));
+    test::writeFile(source, "new content");
+    for (const bool unnamedRefused : {false, true}) {
+        SCOPED_TRACE(unnamedRefused ? "named temporary file" : "unnamed temporary file");
+        std::optional<InjectedWriteFault> refusal;
+        if (unnamedRefused)
+            refusal.emplace(WriteStep::Unnamed, EOPNOTSUPP);
+        for (const bool copy : {false, true}) {
+            SCOPED_TRACE(copy ? "copy" : "write");
+            for (const Case &c : cases) {
+                // A step that this road never takes cannot fail it.
+                if ((c.step == WriteStep::KernelCopy && !copy) || (c.step == WriteStep::Link && unnamedRefused))
+                    continue;
+                SCOPED_TRACE(c.what);
+                test::writeFile(old, "old content");
+                std::optional<InjectedWriteFault> fault;
+                if (c.step)
+                    fault.emplace(*c.step, c.errnoValue);
+                const WriteResult failed =
+                    copy ? copyFileSafely(source, c.target) : writeFileAtomically(c.target, "new content");
+                EXPECT_FALSE(failed.ok);
+                EXPECT_EQ(failed.number, c.number);
+                EXPECT_EQ(failed.error, QString::fromLatin1(c.description));
+                EXPECT_EQ(test::readFile(old), QByteArray(c.after));
+                EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                          QStringList{QStringLiteral("pic.bmp")});
+            }
+        }
     }
 }
 
-// The printer writes its file by name: the temporary file takes the target's
+// A writer that fills the temporary file by its name: it takes the target's
 // name only on commit, and goes when it is not committed.
 TEST_F(Files, AFileFilledByAnotherWriterReplacesTheTargetOnlyWhenCommitted)
 {
@@ -116,7 +158,7 @@ TEST_F(Files, AFileFilledByAnotherWriterReplacesTheTargetOnlyWhenCommitted)
 }
 
 // 251 bytes of name leave no room for a suffix: the temporary name is cut,
-// between characters, so that the printer can still write it by name.
+// between characters, so that a writer by name can still reach it.
 TEST_F(Files, ANameNearTheLimitGetsATemporaryNameThatCanBeWrittenByName)
 {
     const QString target = at(QLatin1Char('a') + QString(125, QChar(0xE9)));
@@ -172,6 +214,95 @@ TEST_F(Files, TrashWithAMissingDataFolderNeverUsesTheWorkingFolder)
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_TRUE(result.pathInTrash.startsWith(missingData + QStringLiteral("/Trash/files/")));
     EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The name in the trash was free when the trash looked, but an entry of
+// that name can come before the move: it is never replaced, and the file
+// takes the next free name.
+TEST_F(Files, TrashNeverReplacesAnEntryThatCameBeforeTheMove)
+{
+    const QByteArray name = "caf\xe9.gif"; // outside UTF-8: the trash's own road
+    const QString victim = fromNativeName(toNativeName(dir.path()) + '/' + name);
+    writeNative(victim, "gif");
+    const QString files = homeTrashFolder() + QStringLiteral("/files/");
+    bool planted = false;
+    const WriteStepWatch comeBeforeTheMove([&](WriteStep step) {
+        if (step == WriteStep::FolderSync && !std::exchange(planted, true))
+            writeNative(fromNativeName(toNativeName(files) + name), "another file");
+    });
+    const TrashResult result = moveToTrash(victim);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_TRUE(planted);
+    EXPECT_EQ(result.pathInTrash, fromNativeName(toNativeName(files) + name + ".2"));
+    EXPECT_EQ(readNative(result.pathInTrash), QByteArray("gif"));
+    EXPECT_EQ(readNative(fromNativeName(toNativeName(files) + name)), QByteArray("another file"));
+    const QByteArray info = toNativeName(homeTrashFolder()) + "/info/" + name;
+    EXPECT_FALSE(readNative(fromNativeName(info + ".2.trashinfo")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(fromNativeName(info + ".trashinfo"))) << "the info of a move not made";
+}
+
+// The trash's folders are synced after the move as a safe write's are; when
+// that fails the user is told, with where the file lies when it has moved.
+TEST_F(Files, TrashTellsWhenTheMoveCannotBeMadeSure)
+{
+    struct Case {
+        const char *what;
+        QByteArray name;
+        bool moved; // Qt's road moves first; the trash's own syncs its info before
+    };
+    const Case cases[] = {
+        {"Qt's road", "photo.gif", true},
+        {"the trash's own road", "caf\xe9.gif", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString victim = fromNativeName(toNativeName(dir.path()) + '/' + c.name);
+        writeNative(victim, "gif");
+        const InjectedWriteFault brokenDevice(WriteStep::FolderSync, EIO);
+        const TrashResult result = moveToTrash(victim);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.error.contains(QStringLiteral("Device I/O error"))) << result.error.toStdString();
+        if (c.moved) {
+            EXPECT_TRUE(result.error.contains(result.pathInTrash)) << result.error.toStdString();
+            EXPECT_EQ(readNative(result.pathInTrash), QByteArray("gif"));
+        } else {
+            EXPECT_EQ(readNative(victim), QByteArray("gif"));
+            EXPECT_FALSE(
+                QFileInfo::exists(fromNativeName(toNativeName(homeTrashFolder()) + "/info/" + c.name + ".trashinfo")));
+        }
+    }
+}
+
+// A move that lands outside every trash is undone; when a file has taken the
+// name meanwhile, the newcomer stays and the user is told where the moved
+// file lies.
+TEST_F(Files, AMoveThatMissedTheTrashIsPutBackOrItsPlaceIsTold)
+{
+    for (const bool nameTakenMeanwhile : {false, true}) {
+        SCOPED_TRACE(nameTakenMeanwhile ? "name taken meanwhile" : "name free");
+        const QString victim = at(QStringLiteral("victim.gif"));
+        test::writeFile(victim, "gif");
+        const QString astray = at(QStringLiteral("files/victim.gif"));
+        const TrashResult result = moveToTrash(victim, [&](const QString &path, QString *pathInTrash) {
+            QDir().mkpath(at(QStringLiteral("files")));
+            const bool moved = QFile::rename(path, astray);
+            if (nameTakenMeanwhile)
+                test::writeFile(path, "newcomer");
+            *pathInTrash = astray;
+            return moved;
+        });
+        EXPECT_FALSE(result.ok);
+        if (nameTakenMeanwhile) {
+            EXPECT_TRUE(result.error.contains(astray)) << result.error.toStdString();
+            EXPECT_EQ(test::readFile(victim), QByteArray("newcomer"));
+            EXPECT_EQ(test::readFile(astray), QByteArray("gif"));
+            QFile::remove(astray);
+        } else {
+            EXPECT_EQ(result.error, QStringLiteral("The file cannot be moved to the trash."));
+            EXPECT_EQ(test::readFile(victim), QByteArray("gif"));
+            EXPECT_FALSE(QFileInfo::exists(astray));
+        }
+    }
 }
 
 TEST_F(Files, TrashOfAMissingFileFails) { EXPECT_FALSE(moveToTrash(at(QStringLiteral("nothing-here"))).ok); }
