@@ -38,12 +38,36 @@ struct SourceReader {
     ByteSource *source = nullptr;
     // Where the bytes after the buffer start.
     qint64 next = 0;
+    bool ended = false;
+    // Where the scan under way stood when it first lacked data past the end
+    // of the file; scan 0 while none did.
+    int missingFromScan = 0;
+    JDIMENSION missingFromRow = 0;
 };
 
 constexpr qsizetype InputChunk = qsizetype(64) * 1024;
 
 void initSource(j_decompress_ptr) {}
 void termSource(j_decompress_ptr) {}
+
+// libjpeg decodes every block that its scan lacks as a block of nothing,
+// mid grey. The first time that happens past the end of the file marks
+// where the file stops holding the picture (row by row of blocks, as
+// libjpeg counts them in `input_iMCU_row`).
+void noteMissingData(j_decompress_ptr info)
+{
+    auto *reader = reinterpret_cast<SourceReader *>(info->src);
+    if (!reader->ended || reader->missingFromScan != 0 || info->input_scan_number < 1)
+        return;
+    reader->missingFromScan = info->input_scan_number;
+    reader->missingFromRow = info->input_iMCU_row;
+    // A progressive picture whose later scans are missing has its blocks
+    // smoothed into each other, and the grey of those that the first scan
+    // lacks would seep into those it holds. libjpeg reads this when the
+    // output starts, after every scan has been taken in.
+    if (reader->missingFromScan == 1)
+        info->do_block_smoothing = FALSE;
+}
 
 boolean fillInput(j_decompress_ptr info)
 {
@@ -55,6 +79,14 @@ boolean fillInput(j_decompress_ptr info)
         // sources do, so that what was decoded is shown.
         static const JOCTET end[] = {0xFF, JPEG_EOI};
         WARNMS(info, JWRN_JPEG_EOF);
+        reader->ended = true;
+        // A Huffman decoder reads ahead of the blocks it decodes and says
+        // itself when it lacks data (see onMessage). An arithmetic one never
+        // does: past its data it reads zeros, as at the end of every scan,
+        // so the blocks from where it asked beyond the file are taken as
+        // lacking (a file whole but for its end marker may lose its last rows).
+        if (info->arith_code)
+            noteMissingData(info);
         reader->base.next_input_byte = end;
         reader->base.bytes_in_buffer = 2;
         return TRUE;
@@ -128,8 +160,13 @@ struct Session {
 // Warnings (damaged or missing data) are counted, never printed.
 void onMessage(j_common_ptr info, int level)
 {
-    if (level < 0)
-        ++info->err->num_warnings;
+    if (level >= 0)
+        return;
+    ++info->err->num_warnings;
+    // The Huffman decoder needs bits that its data does not hold: a marker
+    // in the way, which past the end of the file is the one we made up.
+    if (info->err->msg_code == JWRN_HIT_MARKER)
+        noteMissingData(reinterpret_cast<j_decompress_ptr>(info));
 }
 
 bool cancelled(const std::atomic_bool *cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
@@ -201,6 +238,28 @@ void readRows(Session &s)
     }
 }
 
+// Only the first scan reaches every block; where it lacks data the blocks
+// hold nothing of the picture, and they show black, from the start of the
+// row of blocks where the data ended: libjpeg does not tell how far into
+// that row it got, and the block where the data ran out is decoded from
+// padding. A later scan cut short leaves each block the coarser data of the
+// scans before it (a progressive picture's low frequencies, a luminance
+// without its colour): that is shown as decoded.
+void blackenWhatTheFileLacks(Session &s)
+{
+    const jpeg_decompress_struct &info = s.info;
+    if (s.reader.missingFromScan != 1)
+        return;
+#if JPEG_LIB_VERSION >= 70
+    const int blockSize = info.min_DCT_v_scaled_size;
+#else
+    const int blockSize = info.min_DCT_scaled_size;
+#endif
+    const qint64 first = qint64(s.reader.missingFromRow) * info.max_v_samp_factor * blockSize;
+    for (qint64 y = first; y < s.image.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(s.image.scanLine(int(y))), s.image.width(), qRgb(0, 0, 0));
+}
+
 // Every libjpeg call happens below the setjmp here.
 DecodeStatus decodeInto(Session &s, ByteSource &source, const DecodeRequest &request, int orientation)
 {
@@ -236,6 +295,7 @@ DecodeStatus decodeInto(Session &s, ByteSource &source, const DecodeRequest &req
     info.progress = &s.progress.base;
     jpeg_start_decompress(&info);
     readRows(s);
+    blackenWhatTheFileLacks(s);
     return DecodeStatus::Ok;
 }
 

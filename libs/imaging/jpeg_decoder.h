@@ -19,7 +19,8 @@ inline constexpr int MaxScansPerBlock = 32;
 // decoded at the smallest of 1/8, 1/4, 1/2 and 1 that still covers its fit
 // into the box. Grey, RGB, YCbCr, CMYK and YCCK pictures (Adobe's inverted
 // CMYK too) are shown in their colours; a file whose data ends early or is
-// damaged shows what could be decoded. NotHandled when the bytes are no JPEG.
+// damaged shows what could be decoded, and black where its first scan's data
+// ends. NotHandled when the bytes are no JPEG.
 Decoded decodeJpeg(QByteArrayView bytes, const DecodeRequest &request = {});
 // The same from a source that is read a chunk at a time.
 Decoded decodeJpeg(ByteSource &source, const DecodeRequest &request = {});

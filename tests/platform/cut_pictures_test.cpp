@@ -40,7 +40,9 @@ enum class Shows {
     Colour,
     Black,
     ColourOrBlack, // the row where the file ends
-    Anything,      // anything a decoder wrote: a JPEG's missing blocks are its own grey
+    // The colour's brightness: the last row above a JPEG's black part takes
+    // some of its colour from the row below, as a JPEG's colour rows blend.
+    ColoursBrightness,
 };
 
 struct CutPicture {
@@ -139,14 +141,46 @@ QImage oneColour(QSize size)
     return image;
 }
 
-// A JPEG cut halfway through its scans: libjpeg decodes what is missing as
-// blocks of nothing, mid grey.
-CutPicture cutJpeg(std::string name, QSize size, bool progressive)
+// How much of a JPEG is left.
+enum class JpegCut {
+    HalfItsFirstScan,  // baseline: half its only scan
+    BeforeItsData,     // progressive: every header, nothing of the first scan
+    HalfItsSecondScan, // progressive: every block has its coarse data
+    AllButItsEndMarker,
+};
+
+// The rows that a baseline JPEG of the one colour holds whole when cut after
+// `length` bytes, by whole rows of blocks (16 rows in the writer's 4:2:0):
+// the data of the first k rows of blocks is that of the picture cut to those
+// rows (the same tables, the same blocks), less its end marker.
+int rowsHeld(QSize size, qsizetype length)
 {
+    int rows = 0;
+    while (rows + 16 < size.height() && encoded(oneColour({size.width(), rows + 16}), "jpg").size() - 2 <= length)
+        rows += 16;
+    return rows;
+}
+
+// What a JPEG's first scan lacks is black; all that later scans lack leaves
+// the coarse picture of the ones before, which is the colour.
+CutPicture cutJpeg(std::string name, QSize size, JpegCut cut)
+{
+    const bool progressive = cut == JpegCut::BeforeItsData || cut == JpegCut::HalfItsSecondScan;
     const QByteArray file = encoded(oneColour(size), "jpg", progressive);
-    const qsizetype scans = file.indexOf("\xFF\xDA");
-    return {name, file.left(scans + (file.size() - scans) / 2),
-            [](int x, int y) { return x == 0 && y == 0 ? Shows::Colour : Shows::Anything; }, true};
+    const auto scans = test::jpegScans(file);
+    const auto half = [&](int scan) { return (scans[scan].first + scans[scan].second) / 2; };
+    const qsizetype length = cut == JpegCut::HalfItsFirstScan ? half(0)
+        : cut == JpegCut::BeforeItsData                       ? scans[0].first
+        : cut == JpegCut::HalfItsSecondScan                   ? half(1)
+                                                              : file.size() - 2;
+    const int black = cut == JpegCut::BeforeItsData ? 0
+        : cut == JpegCut::HalfItsFirstScan          ? rowsHeld(size, length)
+                                                    : size.height();
+    return {name, file.left(length),
+            [black](int, int y) {
+                return y >= black ? Shows::Black : y == black - 1 ? Shows::ColoursBrightness : Shows::Colour;
+            },
+            true};
 }
 
 QByteArray iconWithPng()
@@ -173,9 +207,11 @@ QList<CutPicture> cutPictures()
                   {.size = size, .bits = 32, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
                   0xFFFF00FF, 3),
         cutBitmap("24 bits, 800 x 600 cut to 30,000 bytes", {.size = {800, 600}, .bits = 24}, 0xFF00FF, 12),
-        cutJpeg("JPEG", {64, 48}, false),
-        cutJpeg("JPEG, progressive", {64, 48}, true),
-        cutJpeg("JPEG, 800 x 600", {800, 600}, false),
+        cutJpeg("JPEG", {64, 48}, JpegCut::HalfItsFirstScan),
+        cutJpeg("JPEG, 800 x 600", {800, 600}, JpegCut::HalfItsFirstScan),
+        cutJpeg("JPEG, progressive, before its data", {64, 48}, JpegCut::BeforeItsData),
+        cutJpeg("JPEG, progressive, in its second scan", {64, 48}, JpegCut::HalfItsSecondScan),
+        cutJpeg("JPEG without its end marker", {64, 48}, JpegCut::AllButItsEndMarker),
     };
     pictures += runLengthBitmaps(false);
     pictures += runLengthBitmaps(true);
@@ -207,6 +243,9 @@ bool near(QRgb a, QRgb b)
         && qAlpha(a) == qAlpha(b);
 }
 
+// The brightness as a JPEG stores it.
+int luma(QRgb pixel) { return (299 * qRed(pixel) + 587 * qGreen(pixel) + 114 * qBlue(pixel) + 500) / 1000; }
+
 // The pixels that show what they must not, in words; empty when none do.
 std::string wrongPixels(const QImage &image, const std::function<Shows(int, int)> &shows)
 {
@@ -222,7 +261,7 @@ std::string wrongPixels(const QImage &image, const std::function<Shows(int, int)
                 case Shows::Colour: return near(pixel, Colour);
                 case Shows::Black: return near(pixel, qRgb(0, 0, 0));
                 case Shows::ColourOrBlack: return near(pixel, Colour) || near(pixel, qRgb(0, 0, 0));
-                case Shows::Anything: return qAlpha(stored) == 255;
+                case Shows::ColoursBrightness: return qAlpha(stored) == 255 && qAbs(luma(pixel) - luma(Colour)) <= 4;
                 }
                 return false;
             }();
@@ -264,8 +303,8 @@ const struct {
 };
 
 // Memory that the file never filled is never shown: what a cut or sparse
-// file does not hold is black (the blocks a JPEG lacks are libjpeg's grey),
-// on every road, however the memory held a pattern before.
+// file does not hold is black, on every road, however the memory held a
+// pattern before.
 TEST(CutPictures, WhatAFileDoesNotHoldShowsBlackOnEveryRoad)
 {
     QTemporaryDir dir;

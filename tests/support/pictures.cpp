@@ -108,6 +108,29 @@ QByteArray bitmapRows(const BitmapSpec &spec, quint32 value)
     return row.repeated(spec.size.height());
 }
 
+QList<std::pair<qsizetype, qsizetype>> jpegScans(const QByteArray &jpeg)
+{
+    const auto byte = [&](qsizetype at) { return at < jpeg.size() ? uchar(jpeg[at]) : 0; };
+    // A marker, not a stuffed 0xFF byte nor a restart within the data.
+    const auto endsData = [&](qsizetype at) {
+        return byte(at) == 0xFF && byte(at + 1) != 0 && (byte(at + 1) < 0xD0 || byte(at + 1) > 0xD7);
+    };
+    QList<std::pair<qsizetype, qsizetype>> scans;
+    qsizetype at = 2;
+    while (at + 4 <= jpeg.size() && byte(at) == 0xFF && byte(at + 1) != 0xD9) {
+        const uchar marker = byte(at + 1);
+        at += 2 + (byte(at + 2) << 8 | byte(at + 3));
+        if (marker != 0xDA)
+            continue;
+        qsizetype end = at;
+        while (end + 1 < jpeg.size() && !endsData(end))
+            ++end;
+        scans.append({at, end});
+        at = end;
+    }
+    return scans;
+}
+
 void writePicture(const QString &path, const QSize &size, const QColor &color, const char *format)
 {
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();

@@ -39,6 +39,10 @@ QByteArray bitmapRows(const BitmapSpec &spec, quint32 value);
 // The bytes of one stored row, padding included.
 int bitmapStride(const BitmapSpec &spec);
 
+// Where the data of each scan of a JPEG lies: from the end of its header
+// to the marker that ends it.
+QList<std::pair<qsizetype, qsizetype>> jpegScans(const QByteArray &jpeg);
+
 // Writes a one-colour picture file; the format follows the extension unless given.
 void writePicture(const QString &path, const QSize &size, const QColor &color, const char *format = nullptr);
 

@@ -50,6 +50,14 @@ QByteArray exifSegment(int orientation, bool bigEndian)
     std::abort();
 }
 
+[[noreturn]] void failDecoding(j_common_ptr info)
+{
+    char message[JMSG_LENGTH_MAX];
+    (*info->err->format_message)(info, message);
+    std::fprintf(stderr, "decoding a fixture failed: %s\n", message);
+    std::abort();
+}
+
 struct Pixels {
     std::vector<uchar> bytes;
     int components = 3;
@@ -99,8 +107,18 @@ QByteArray encodeJpeg(const QImage &image, const JpegOptions &options)
         jpeg_set_colorspace(&info, JCS_YCCK);
     if (options.colours == JpegColours::PlainCmyk)
         info.write_Adobe_marker = FALSE;
+    if (!options.halfColour)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    info.arith_code = options.arithmetic;
     if (options.progressive)
         jpeg_simple_progression(&info);
+    std::vector<jpeg_scan_info> scans;
+    if (options.scanPerComponent) {
+        for (int i = 0; i < info.num_components; ++i)
+            scans.push_back({.comps_in_scan = 1, .component_index = {i}, .Ss = 0, .Se = 63, .Ah = 0, .Al = 0});
+        info.scan_info = scans.data();
+        info.num_scans = int(scans.size());
+    }
     jpeg_start_compress(&info, TRUE);
     if (options.orientation > 0) {
         const QByteArray exif = exifSegment(options.orientation, options.bigEndianExif);
@@ -117,6 +135,35 @@ QByteArray encodeJpeg(const QImage &image, const JpegOptions &options)
     QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(outSize));
     std::free(out);
     return bytes;
+}
+
+QImage bareDecode(const QByteArray &bytes, const BareDecode &how)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    errors.error_exit = failDecoding;
+    errors.emit_message = [](j_common_ptr, int) {};
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), std::size_t(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    info.out_color_space = JCS_EXT_BGRA;
+#else
+    info.out_color_space = JCS_EXT_ARGB;
+#endif
+    info.scale_num = 1;
+    info.scale_denom = unsigned(how.reduction);
+    info.do_fancy_upsampling = how.blendColour;
+    info.do_block_smoothing = how.smoothBlocks;
+    jpeg_start_decompress(&info);
+    QImage image(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.scanLine(int(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_destroy_decompress(&info);
+    return image;
 }
 
 QImage photoLike(QSize size)

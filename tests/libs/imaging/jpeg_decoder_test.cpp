@@ -3,10 +3,15 @@
 
 #include "fixtures.h"
 #include "support/jpeg_scan_bomb.h"
+#include "support/pictures.h"
 
 #include <QPainter>
 #include <QTransform>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace tervolo::imaging {
 namespace {
@@ -241,6 +246,108 @@ TEST(JpegDecoder, TruncatedFilesShowWhatWasDecodedOrFail)
     const Decoded d = decode(whole.left(whole.size() * 3 / 4));
     EXPECT_LT(test::compare(d.image.copy(0, 0, 256, 64), twoHalves.copy(0, 0, 256, 64)).largest, 8);
     EXPECT_FALSE(decode(whole).incomplete);
+}
+
+// The first pixel where two images differ and how many do, in words; empty
+// when they agree.
+std::string differences(const QImage &seen, const QImage &expected)
+{
+    if (seen.size() != expected.size())
+        return "sizes differ";
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x) {
+            const QRgb a = reinterpret_cast<const QRgb *>(seen.constScanLine(y))[x];
+            const QRgb b = reinterpret_cast<const QRgb *>(expected.constScanLine(y))[x];
+            if (a != b && count++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") shows "
+                    + QString::number(a, 16).toStdString() + " for " + QString::number(b, 16).toStdString();
+        }
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ, first " + first;
+}
+
+// The first output row of the first row of blocks that libjpeg decodes
+// otherwise from `cut` than from `held`: where it began to make up what
+// the cut file lacks.
+int rowsHeld(const QImage &cut, const QImage &held, int blockRows)
+{
+    for (int y = 0; y < cut.height(); ++y)
+        if (std::memcmp(cut.constScanLine(y), held.constScanLine(y), std::size_t(cut.width()) * 4) != 0)
+            return y / blockRows * blockRows;
+    return cut.height();
+}
+
+// What a cut file's first scan does not hold shows black; what it holds,
+// and all that later scans add to it, shows as libjpeg decodes it. Compared
+// with libjpeg's own decode of the same bytes, pixel for pixel.
+TEST(JpegDecoder, ACutFileShowsBlackWhereItsFirstScanEnds)
+{
+    const QSize size(160, 120);
+    const struct {
+        const char *name;
+        JpegOptions options;
+        int scan; // the scan that is cut, from 1; 0 when only the end marker is missing
+        int reduction = 1;
+    } cases[] = {
+        {"baseline, 4:2:0", {}, 1},
+        {"baseline, 4:4:4", {.halfColour = false}, 1},
+        {"baseline, reduced to a half", {}, 1, 2},
+        {"baseline 4:4:4, reduced to an eighth", {.halfColour = false}, 1, 8},
+        {"baseline, turned a quarter by EXIF", {.orientation = 6}, 1},
+        {"progressive", {.progressive = true}, 1},
+        {"progressive 4:4:4, reduced to a quarter", {.progressive = true, .halfColour = false}, 1, 4},
+        {"progressive, in its second scan", {.progressive = true}, 2},
+        {"progressive 4:4:4, in its last scan", {.progressive = true, .halfColour = false}, 10},
+        {"a scan per component, in the luminance", {.scanPerComponent = true}, 1},
+        {"a scan per component, in the blue difference", {.scanPerComponent = true}, 2},
+        {"arithmetic", {.arithmetic = true}, 1},
+        {"baseline, whole but its end marker", {}, 0},
+        {"progressive, whole but its end marker", {.progressive = true}, 0},
+    };
+    for (const auto &c : cases) {
+        const QByteArray whole = encodeJpeg(test::photoLike(size), c.options);
+        const auto scans = tervolo::test::jpegScans(whole);
+        ASSERT_GE(scans.size(), std::max(c.scan, 1)) << c.name;
+        const int blockRows = (c.options.halfColour ? 16 : 8) / c.reduction;
+        DecodeRequest request;
+        if (c.reduction > 1)
+            request.box = size / c.reduction;
+        for (const double fraction : c.scan == 0 ? std::vector{1.0} : std::vector{0.2, 0.5, 0.8}) {
+            SCOPED_TRACE(std::string(c.name) + ", cut at " + std::to_string(fraction));
+            QByteArray cut = whole.chopped(2);
+            if (c.scan > 0) {
+                const auto [start, end] = scans[c.scan - 1];
+                cut = whole.left(start + qsizetype(double(end - start) * fraction));
+            }
+            // Blocks that the first scan holds are not smoothed into those it lacks.
+            QImage expected = test::bareDecode(cut, {.reduction = c.reduction, .smoothBlocks = c.scan != 1});
+            if (c.scan == 1) {
+                const test::BareDecode alone{.reduction = c.reduction, .blendColour = false, .smoothBlocks = false};
+                const int black = rowsHeld(test::bareDecode(cut, alone),
+                                           test::bareDecode(whole.left(scans[0].second), alone), blockRows);
+                ASSERT_GT(black, 0);
+                ASSERT_LT(black, expected.height());
+                for (int y = black; y < expected.height(); ++y)
+                    std::fill_n(reinterpret_cast<QRgb *>(expected.scanLine(y)), expected.width(), qRgb(0, 0, 0));
+            } else if (c.scan > 1) {
+                EXPECT_NE(differences(expected, test::bareDecode(whole, {.reduction = c.reduction})), "")
+                    << "nothing is missing";
+            }
+            if (c.options.orientation == 6)
+                expected = expected.transformed(QTransform().rotate(90));
+
+            const Decoded d = decodeJpeg(cut, request);
+            ASSERT_EQ(d.status, DecodeStatus::Ok);
+            EXPECT_TRUE(d.incomplete);
+            EXPECT_EQ(differences(d.image, expected), "");
+            // A progressive picture cut in a later scan is whole, if coarse.
+            if (c.options.progressive && c.scan > 1) {
+                const QImage all = decode(whole, request.box).image;
+                EXPECT_LT(test::compare(averagedDown(d.image, 16), averagedDown(all, 16)).mean, 4.0);
+            }
+        }
+    }
 }
 
 TEST(JpegDecoder, RefusesWhatIsNoJpegOrTooLarge)
