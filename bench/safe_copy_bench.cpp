@@ -8,6 +8,7 @@
 // is made pay for the page cache's reclaim, so compare the medians of
 // --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true.
 #include "libs/settings/safe_file.h"
+#include "tests/support/process_memory.h"
 
 #include <QFile>
 #include <QProcess>
@@ -26,18 +27,6 @@ using namespace tervolo;
 
 constexpr qint64 MiB = 1024 * 1024;
 constexpr qint64 FileSize = 1024 * MiB;
-
-qint64 peakResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return 0;
-}
 
 struct Files {
     QTemporaryDir dir;
@@ -90,13 +79,13 @@ bool cpAndSync()
 void BM_SafeCopyLargeFile(benchmark::State &state)
 {
     files();
-    const qint64 peakBefore = peakResidentBytes();
+    const qint64 peakBefore = test::peakResidentBytes();
     safeCopy();
     for (auto _ : state) {
         if (!safeCopy())
             state.SkipWithError("the copy failed");
     }
-    state.counters["peak_growth_MiB"] = double(peakResidentBytes() - peakBefore) / double(MiB);
+    state.counters["peak_growth_MiB"] = double(test::peakResidentBytes() - peakBefore) / double(MiB);
     state.SetLabel(files().dense ? "dense" : "sparse");
     state.SetBytesProcessed(state.iterations() * FileSize);
 }

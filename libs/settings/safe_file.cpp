@@ -73,21 +73,6 @@ QByteArray folderOf(const QByteArray &name)
     return slash == 0 ? QByteArray("/") : name.left(slash);
 }
 
-// The temporary file's name pattern: beside the name itself (never beside a
-// link's target), short enough that the suffix cannot make it too long. A
-// long name is cut between characters, so that a UTF-8 name keeps a UTF-8
-// temporary name that Qt's file classes can reach.
-QByteArray temporaryPattern(const QByteArray &target)
-{
-    const qsizetype slash = target.lastIndexOf('/');
-    QByteArray name = target.mid(slash + 1);
-    qsizetype room = 200;
-    while (room < name.size() && (uchar(name.at(room)) & 0xC0) == 0x80)
-        --room;
-    name.truncate(room);
-    return target.left(slash + 1) + name + ".XXXXXX";
-}
-
 // The pattern's six X made letters and digits at random, as mkstemp makes them.
 void fillPattern(QByteArray &pattern)
 {
@@ -212,7 +197,7 @@ WriteResult SafeFile::open()
         if (!refusesUnnamedFiles(errno))
             return fail(errno);
     }
-    QByteArray temporary = temporaryPattern(name);
+    QByteArray temporary = siblingNamePattern(name);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(errno);
@@ -228,7 +213,7 @@ bool SafeFile::giveName()
     if (injectedFault(WriteStep::Link))
         return false;
     const QByteArray handle = "/proc/self/fd/" + QByteArray::number(m_fd);
-    QByteArray temporary = temporaryPattern(toNativeName(m_target));
+    QByteArray temporary = siblingNamePattern(toNativeName(m_target));
     for (int attempt = 0; attempt < 100; ++attempt) {
         fillPattern(temporary);
         if (::linkat(AT_FDCWD, handle.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0) {
@@ -496,24 +481,38 @@ WriteResult copyFileSafely(const QString &source, const QString &target)
 
 WriteResult syncFolder(const QString &folder) { return syncFolderByName(toNativeName(folder)); }
 
-int renameWithoutReplacing(const QString &from, const QString &to)
+QByteArray siblingNamePattern(const QByteArray &name, bool hidden)
 {
-    const QByteArray source = toNativeName(from);
-    const QByteArray target = toNativeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    const qsizetype slash = name.lastIndexOf('/');
+    QByteArray base = name.mid(slash + 1);
+    qsizetype room = 200;
+    while (room < base.size() && (uchar(base.at(room)) & 0xC0) == 0x80)
+        --room;
+    base.truncate(room);
+    return name.left(slash + 1) + (hidden ? "." : "") + base + ".XXXXXX";
+}
+
+int renameWithoutReplacing(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return errno;
     // File systems without the no-replace form: a hard link fails on an
     // existing target just the same.
-    if (::link(source.constData(), target.constData()) != 0)
+    if (::link(from.constData(), to.constData()) != 0)
         return errno;
-    if (::unlink(source.constData()) != 0) {
+    if (::unlink(from.constData()) != 0) {
         const int error = errno;
-        ::unlink(target.constData());
+        ::unlink(to.constData());
         return error;
     }
     return 0;
+}
+
+int renameWithoutReplacing(const QString &from, const QString &to)
+{
+    return renameWithoutReplacing(toNativeName(from), toNativeName(to));
 }
 
 InjectedWriteFault::InjectedWriteFault(WriteStep step, int errnoValue)

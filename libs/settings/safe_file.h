@@ -101,6 +101,13 @@ WriteResult syncFolder(const QString &folder);
 // Renames without ever replacing: 0, or the errno of the failure (EEXIST when
 // the name is taken, also by an entry that came after any check).
 int renameWithoutReplacing(const QString &from, const QString &to);
+int renameWithoutReplacing(const QByteArray &from, const QByteArray &to);
+
+// A pattern for mkstemp beside the name (never beside a link's target): the
+// name, hidden behind a dot if asked, cut short enough that the suffix cannot
+// make it too long, then ".XXXXXX". The cut falls between characters, so a
+// UTF-8 name keeps a UTF-8 sibling that Qt's file classes can reach.
+QByteArray siblingNamePattern(const QByteArray &name, bool hidden = false);
 
 // The steps of a safe write at which a test can make the system fail.
 enum class WriteStep {

@@ -1,6 +1,7 @@
 #include "platform/prompts/print_file_check.h"
 
 #include "libs/runtime/runtime_error.h"
+#include "libs/settings/safe_file.h"
 #include "platform/prompts/prompt_service.h"
 
 #include <QDialogButtonBox>
@@ -19,33 +20,8 @@
 namespace tervolo {
 namespace {
 
-// A hidden name beside the link, short enough that the suffix cannot make it
-// too long; cut between characters so that it stays UTF-8.
-QByteArray asidePattern(const QByteArray &name)
-{
-    const qsizetype slash = name.lastIndexOf('/');
-    QByteArray base = name.mid(slash + 1);
-    qsizetype room = 200;
-    while (room < base.size() && (uchar(base.at(room)) & 0xC0) == 0x80)
-        --room;
-    base.truncate(room);
-    return name.left(slash + 1) + '.' + base + ".XXXXXX";
-}
-
-// Never over a file that took the name meanwhile. A file system without the
-// no-replace rename gets a second name and loses the first, which fails just
-// as well when the name is taken.
-bool putBack(const QByteArray &aside, const QByteArray &name)
-{
-    if (::renameat2(AT_FDCWD, aside.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (::linkat(AT_FDCWD, aside.constData(), AT_FDCWD, name.constData(), 0) != 0)
-        return false;
-    ::unlink(aside.constData());
-    return true;
-}
+// Never over a file that took the name meanwhile.
+bool putBack(const QByteArray &aside, const QByteArray &name) { return renameWithoutReplacing(aside, name) == 0; }
 
 } // namespace
 
@@ -56,7 +32,7 @@ LinkStandIn::LinkStandIn(const QString &name) : m_name(QFile::encodeName(name))
     struct stat st {};
     if (name.isEmpty() || ::lstat(m_name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
         return;
-    QByteArray aside = asidePattern(m_name);
+    QByteArray aside = siblingNamePattern(m_name, true);
     const int held = ::mkostemp(aside.data(), O_CLOEXEC);
     if (held < 0) {
         m_error = errno;

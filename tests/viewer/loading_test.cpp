@@ -15,6 +15,7 @@
 #include "viewer/status_bar.h"
 
 #include "support/pictures.h"
+#include "support/process_memory.h"
 #include "support/program_fixture.h"
 #include "support/test_environment.h"
 
@@ -24,7 +25,6 @@
 #include <QTest>
 
 #include <cmath>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -313,17 +313,6 @@ TEST_F(Loading, NothingLoadsInsideALoad)
     setKyvViewDecoder(nullptr);
 }
 
-// Kilobytes of a line of /proc/self/status ("VmHWM", "VmRSS").
-qint64 memoryStatus(const char *name)
-{
-    const QList<QByteArray> lines = test::readFile(QStringLiteral("/proc/self/status")).split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith(QByteArray(name) + ':'))
-            return line.mid(qsizetype(std::strlen(name)) + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
 class SlowMemory : public Loading {};
 
 // Each picture's memory goes before the next is decoded, so ten 24 MP
@@ -349,14 +338,14 @@ TEST_F(SlowMemory, TenLargePicturesInARowPeakNearOne)
     if (!peak.open(QIODevice::WriteOnly) || peak.write("5") != 1)
         GTEST_SKIP() << "the peak cannot be reset here";
     peak.close();
-    const qint64 before = memoryStatus("VmRSS");
+    const qint64 before = test::memoryStatusKiB("VmRSS");
     for (int step = 1; step < 10; ++step) {
         form.MTnext_Click();
         ASSERT_EQ(form.File1().ListIndex(), step);
         ASSERT_EQ(form.Picture2().raster().size(), QSize(6000, 4000));
     }
     const qint64 picture = 6000LL * 4000 * 4 / 1024;
-    EXPECT_LT(memoryStatus("VmHWM") - before, picture / 2) << "kilobytes above one picture's";
+    EXPECT_LT(test::memoryStatusKiB("VmHWM") - before, picture / 2) << "kilobytes above one picture's";
 }
 
 class Navigation : public test::ProgramFixture {

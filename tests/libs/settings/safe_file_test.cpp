@@ -1,6 +1,7 @@
 #include "libs/settings/safe_file.h"
 
 #include "child_process.h"
+#include "support/process_memory.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -35,19 +36,6 @@ constexpr qint64 MiB = 1024 * 1024;
 QStringList entriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
-
-// The peak of this process's resident memory, in bytes.
-qint64 peakResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return 0;
 }
 
 struct Block {
@@ -171,9 +159,9 @@ TEST(SafeCopy, ALargeSparseFileIsCopiedWholeInLittleMemoryAndLittleDisk)
         if (road.refused)
             refusal.emplace(*road.refused, road.errnoValue);
         const QString copy = dir.filePath(QStringLiteral("copy.tif"));
-        const qint64 peakBefore = peakResidentBytes();
+        const qint64 peakBefore = test::peakResidentBytes();
         const WriteResult copied = copyFileSafely(source, copy);
-        const qint64 peakAfter = peakResidentBytes();
+        const qint64 peakAfter = test::peakResidentBytes();
         ASSERT_TRUE(copied.ok) << copied.error.toStdString();
         EXPECT_LT(peakAfter - peakBefore, 32 * MiB) << "the copy held the file in memory";
         EXPECT_LT(diskBytesOf(copy), 16 * MiB) << "the holes were written as zeros";
