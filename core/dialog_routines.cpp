@@ -85,7 +85,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_form || event->type() != QEvent::Close || m_ended)
+        // Only the type first: a dialog being destroyed sends events while it
+        // is no longer a QDialog, and the pointer must not be read as one then.
+        if (event->type() != QEvent::Close || m_ended || watched != m_form)
             return false;
         m_form->reject();
         if (stillToShow()) {
