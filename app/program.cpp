@@ -54,6 +54,9 @@ bool Program::Main()
 
 bool Program::StartMainWindow()
 {
+    // The loading window is made and shown while fontconfig reads its
+    // configuration: it measures no text until it is painted. The main
+    // window's build is the first to measure text, so the wait comes here.
     Form13 &loading = loadingWindow();
     loading.show();
     readyForText();

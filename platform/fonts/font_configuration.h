@@ -5,12 +5,13 @@
 namespace tervolo {
 
 // The desktop's font configuration (fontconfig's dozens of configuration
-// files and its caches), read on a thread of its own while the first window
-// is built. Qt's font database asks fontconfig for that configuration when
-// the first text is measured; read here, it is ready by then. fontconfig
-// builds its configuration safely from any thread; nothing of Qt's is
+// files and its caches), read on a thread of its own while the loading
+// window is made and shown. Qt's font database asks fontconfig for that
+// configuration when the first text is measured; read here, it is ready by
+// then. This is fontconfig's own set-up, which it makes safe from any thread,
+// and the only font work off the user-interface thread: nothing of Qt's is
 // touched here, and Qt's font database is built on the user-interface thread
-// as before.
+// once wait() has returned.
 class FontConfiguration {
 public:
     // Started once the application exists.

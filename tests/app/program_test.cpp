@@ -6,6 +6,7 @@
 #include "libs/runtime/runtime_error.h"
 #include "libs/settings/profile_file.h"
 #include "libs/settings/registry_store.h"
+#include "platform/fonts/font_configuration.h"
 #include "viewer/main_window.h"
 
 #include "support/program_fixture.h"
@@ -20,8 +21,37 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
 #include <numeric>
+
+// fontconfig's set-up, as Qt's font database and the start's font thread call
+// it: defined in the program, it stands before the library's, so that a test
+// sees whether the user-interface thread asked while the start still had the
+// configuration read elsewhere.
+namespace {
+struct FontSetUps {
+    tervolo::Program *watched = nullptr;
+    int onTheInterfaceThread = 0;
+    int beforeTheWait = 0;
+};
+FontSetUps fontSetUps;
+} // namespace
+
+extern "C" FcBool FcInit()
+{
+    using Init = FcBool (*)();
+    static const auto next = reinterpret_cast<Init>(dlsym(RTLD_NEXT, "FcInit"));
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        ++fontSetUps.onTheInterfaceThread;
+        if (fontSetUps.watched && fontSetUps.watched->shared().fontConfiguration)
+            ++fontSetUps.beforeTheWait;
+    }
+    return next();
+}
 
 namespace tervolo {
 namespace {
@@ -192,6 +222,22 @@ TEST_F(StartSequence, OnlyTheLoadingWindowGoesWithoutTheProgramsIcon)
     EXPECT_FALSE(program->mainWindow()->windowIcon().isNull());
     // Message boxes and dialogs take the application's.
     EXPECT_FALSE(QApplication::windowIcon().isNull());
+}
+
+// fontconfig reads its configuration once, on the start's own thread while
+// the loading window is made: text measured on the user-interface thread
+// before the program waited for that thread would have Qt read it again
+// meanwhile, and the thread would save nothing.
+TEST_F(StartSequence, NoTextIsMeasuredBeforeTheFontConfigurationIsRead)
+{
+    ASSERT_EQ(fontSetUps.onTheInterfaceThread, 0) << "no text before the start";
+    program = std::make_unique<Program>(QStringList());
+    program->shared().fontConfiguration = std::make_shared<FontConfiguration>();
+    fontSetUps.watched = program.get();
+    ASSERT_TRUE(program->StartMainWindow());
+    fontSetUps.watched = nullptr;
+    EXPECT_EQ(fontSetUps.onTheInterfaceThread, 1) << "Qt's font database is built once, with text";
+    EXPECT_EQ(fontSetUps.beforeTheWait, 0);
 }
 
 TEST_F(StartSequence, AFailingLoadIsReportedOnceAndStopsTheStart)
