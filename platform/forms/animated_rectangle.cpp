@@ -1,5 +1,7 @@
 #include "platform/forms/animated_rectangle.h"
 
+#include "libs/runtime/numbers.h"
+
 #include <QCloseEvent>
 #include <QEasingCurve>
 #include <QGuiApplication>
@@ -145,7 +147,7 @@ QRect flyingFramePlace(const QRect &from, const QRect &to, qint64 elapsedMs, int
     if (elapsedMs <= 0)
         return from;
     const qreal progress = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(qreal(elapsedMs) / durationMs);
-    const auto between = [progress](int a, int b) { return a + qRound((b - a) * progress); };
+    const auto between = [progress](int a, int b) { return a + int(roundHalfEven((b - a) * progress)); };
     // The size runs between two sizes of at least a pixel, so no step is
     // empty (an empty shape would take the window's shape away).
     return QRect(between(from.x(), to.x()), between(from.y(), to.y()), between(from.width(), to.width()),

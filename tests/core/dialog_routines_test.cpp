@@ -5,6 +5,7 @@
 #include "platform/forms/file_list_box.h"
 #include "platform/forms/folder_list_box.h"
 
+#include "support/one_colour_window.h"
 #include "support/program_fixture.h"
 #include "support/test_environment.h"
 
@@ -188,12 +189,7 @@ public:
 
     explicit Owner(const QRect &at)
     {
-        setWindowFlag(Qt::FramelessWindowHint);
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, Colour);
-        setPalette(colours);
-        setAutoFillBackground(true);
-        setGeometry(at);
+        test::fillWithOneColour(*this, at, Colour);
         m_button = new QPushButton(QStringLiteral("Go"), this);
         m_button->setGeometry(10, 10, 80, 30);
         connect(m_button, &QPushButton::clicked, this, [this] { ++commands; });

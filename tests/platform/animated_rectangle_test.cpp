@@ -1,5 +1,7 @@
 #include "platform/forms/animated_rectangle.h"
 
+#include "support/one_colour_window.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -61,15 +63,7 @@ class Underneath : public QWidget {
 public:
     static inline const QColor Colour{0x12, 0x9a, 0x56};
 
-    explicit Underneath(const QRect &at)
-    {
-        setWindowFlag(Qt::FramelessWindowHint);
-        QPalette colours = palette();
-        colours.setColor(QPalette::Window, Colour);
-        setPalette(colours);
-        setAutoFillBackground(true);
-        setGeometry(at);
-    }
+    explicit Underneath(const QRect &at) { test::fillWithOneColour(*this, at, Colour); }
 };
 
 // Whether the screen shows the flying rectangle's outline and caption band
