@@ -5,6 +5,7 @@
 #include "platform/shell/trash.h"
 
 #include "support/test_environment.h"
+#include "support/write_roads.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,33 +104,26 @@ TEST_F(Files, AWriteThatFailsAtAnyStepNamesTheCauseAndKeepsTheOldFile)
     QTemporaryDir elsewhere;
     const QString source = elsewhere.filePath(QStringLiteral("new.bmp"));
     test::writeFile(source, "new content");
-    for (const bool unnamedRefused : {false, true}) {
-        SCOPED_TRACE(unnamedRefused ? "named temporary file" : "unnamed temporary file");
-        std::optional<InjectedWriteFault> refusal;
-        if (unnamedRefused)
-            refusal.emplace(WriteStep::Unnamed, EOPNOTSUPP);
-        for (const bool copy : {false, true}) {
-            SCOPED_TRACE(copy ? "copy" : "write");
-            for (const Case &c : cases) {
-                // A step that this road never takes cannot fail it.
-                if ((c.step == WriteStep::KernelCopy && !copy) || (c.step == WriteStep::Link && unnamedRefused))
-                    continue;
-                SCOPED_TRACE(c.what);
-                test::writeFile(old, "old content");
-                std::optional<InjectedWriteFault> fault;
-                if (c.step)
-                    fault.emplace(*c.step, c.errnoValue);
-                const WriteResult failed =
-                    copy ? copyFileSafely(source, c.target) : writeFileAtomically(c.target, "new content");
-                EXPECT_FALSE(failed.ok);
-                EXPECT_EQ(failed.number, c.number);
-                EXPECT_EQ(failed.error, QString::fromLatin1(c.description));
-                EXPECT_EQ(test::readFile(old), QByteArray(c.after));
-                EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                          QStringList{QStringLiteral("pic.bmp")});
-            }
+    test::onEveryWriteRoad([&](const test::WriteRoad &road) {
+        for (const Case &c : cases) {
+            // A step that this road never takes cannot fail it.
+            if ((c.step == WriteStep::KernelCopy && !road.copy) || (c.step == WriteStep::Link && road.named))
+                continue;
+            SCOPED_TRACE(c.what);
+            test::writeFile(old, "old content");
+            std::optional<InjectedWriteFault> fault;
+            if (c.step)
+                fault.emplace(*c.step, c.errnoValue);
+            const WriteResult failed =
+                road.copy ? copyFileSafely(source, c.target) : writeFileAtomically(c.target, "new content");
+            EXPECT_FALSE(failed.ok);
+            EXPECT_EQ(failed.number, c.number);
+            EXPECT_EQ(failed.error, QString::fromLatin1(c.description));
+            EXPECT_EQ(test::readFile(old), QByteArray(c.after));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList{QStringLiteral("pic.bmp")});
         }
-    }
+    });
 }
 
 // A writer that fills the temporary file by its name: it takes the target's

@@ -3,6 +3,7 @@
 #include "child_process.h"
 #include "support/process_memory.h"
 #include "support/test_environment.h"
+#include "support/write_roads.h"
 
 #include <QDir>
 #include <QFile>
@@ -222,23 +223,16 @@ TEST(SafeWrite, SyncsTheFileBeforeItsNameAndTheFolderAfterTheRename)
     using S = WriteStep;
     const std::vector<S> unnamed{S::Sync, S::Link, S::Rename, S::FolderSync};
     const std::vector<S> named{S::Sync, S::Rename, S::FolderSync};
-    for (const bool unnamedRefused : {false, true}) {
-        SCOPED_TRACE(unnamedRefused ? "named temporary file" : "unnamed temporary file");
-        std::optional<InjectedWriteFault> refusal;
-        if (unnamedRefused)
-            refusal.emplace(S::Unnamed, EOPNOTSUPP);
-        for (const bool copy : {false, true}) {
-            SCOPED_TRACE(copy ? "copy" : "write");
-            std::vector<S> steps;
-            const WriteStepWatch watch([&](S step) {
-                if (step == S::Sync || step == S::Link || step == S::Rename || step == S::FolderSync)
-                    steps.push_back(step);
-            });
-            const WriteResult done = copy ? copyFileSafely(source, target) : writeFileAtomically(target, "new");
-            ASSERT_TRUE(done.ok) << done.error.toStdString();
-            EXPECT_EQ(steps, unnamedRefused ? named : unnamed);
-        }
-    }
+    test::onEveryWriteRoad([&](const test::WriteRoad &road) {
+        std::vector<S> steps;
+        const WriteStepWatch watch([&](S step) {
+            if (step == S::Sync || step == S::Link || step == S::Rename || step == S::FolderSync)
+                steps.push_back(step);
+        });
+        const WriteResult done = road.copy ? copyFileSafely(source, target) : writeFileAtomically(target, "new");
+        ASSERT_TRUE(done.ok) << done.error.toStdString();
+        EXPECT_EQ(steps, road.named ? named : unnamed);
+    });
 }
 
 // A write that is killed (kill -9, a crash; a power cut likewise) leaves the
