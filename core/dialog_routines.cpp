@@ -104,23 +104,12 @@ private:
 };
 
 // Flies the rectangle to `to` while the dialog waits off the screen; returns
-// whether the rectangle landed with the dialog still to be shown.
+// whether the dialog is still to be shown once the rectangle has landed.
 bool flewToDialog(const QRect &from, const QRect &to, QDialog &form)
 {
     const UnshownDialog dialog(form);
-    // Shared with the rectangle, which may land after this call has returned.
-    auto landed = std::make_shared<bool>(false);
-    FlightWait wait;
-    QPointer<FlightWait> waiting(&wait);
-    animateRectangle(from, to, [landed, waiting] {
-        *landed = true;
-        if (waiting)
-            waiting->end();
-    });
-    // A flight of no time has landed already.
-    if (!*landed)
-        wait.run();
-    return *landed && dialog.stillToShow();
+    flyRectangleUntilLanded(from, to);
+    return dialog.stillToShow();
 }
 
 // A window that is mapped stays on the screen whatever its opacity, unless a
@@ -133,6 +122,22 @@ void flyThenShowModally(const QRect &from, QDialog &form, const QWidget &anchor)
 }
 
 } // namespace
+
+void flyRectangleUntilLanded(const QRect &from, const QRect &to)
+{
+    // Shared with the rectangle, which may land after this call has returned.
+    auto landed = std::make_shared<bool>(false);
+    FlightWait wait;
+    QPointer<FlightWait> waiting(&wait);
+    animateRectangle(from, to, [landed, waiting] {
+        *landed = true;
+        if (waiting)
+            waiting->end();
+    });
+    // A flight of no time has landed already.
+    if (!*landed)
+        wait.run();
+}
 
 void ShowFormAnimated(QWidget &from, QDialog &form) { flyThenShowModally(from.window()->frameGeometry(), form, from); }
 

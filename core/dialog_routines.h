@@ -18,6 +18,10 @@ namespace tervolo {
 class FileListBox;
 class FolderListBox;
 
+// Flies the animated rectangle from `from` to `to` and returns once it has
+// landed; meanwhile the program's windows take no input, as they take none
+// while the window it flies to is open.
+void flyRectangleUntilLanded(const QRect &from, const QRect &to);
 // Shows a dialog modally after a rectangle has flown to it from a window
 // (the main window's road) or from the button that opened it.
 void ShowFormAnimated(QWidget &from, QDialog &form);

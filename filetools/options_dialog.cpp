@@ -4,7 +4,6 @@
 #include "core/shared_state.h"
 #include "filetools/program_icons.h"
 #include "libs/runtime/numbers.h"
-#include "platform/forms/animated_rectangle.h"
 #include "platform/forms/form_controls.h"
 #include "platform/forms/form_timer.h"
 #include "platform/picture/picture.h"
@@ -155,7 +154,7 @@ void Form11::Command1_Click()
         return;
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect workArea = screen ? screen->availableGeometry() : QRect();
-    animateRectangle(screenRect(*m_command1), colourChooserRect(workArea, m_form.frameGeometry().topLeft()));
+    flyRectangleUntilLanded(screenRect(*m_command1), colourChooserRect(workArea, m_form.frameGeometry().topLeft()));
     m_model->chooseBackColor();
 }
 

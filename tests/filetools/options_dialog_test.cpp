@@ -1,6 +1,7 @@
 #include "filetools/options_dialog.h"
 #include "filetools/program_icons.h"
 
+#include "platform/forms/animated_rectangle.h"
 #include "platform/forms/form_timer.h"
 #include "platform/shell/desktop_shortcut.h"
 #include "viewer/command_set.h"
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 namespace tervolo {
 namespace {
@@ -154,6 +156,40 @@ TEST_F(OptionsDialog, ACancelledColourChooserKeepsTheColour)
     EXPECT_EQ(form.surface().backColor(), back);
     EXPECT_EQ(form.Timer1().interval(), 4000);
     EXPECT_EQ(prompts.pending(), 0u);
+}
+
+// The colour chooser opens once the rectangle has flown to it from the
+// button, not under the rectangle while it flies. The test owns the flight's
+// clock and lets the rectangle land only after a few looks.
+TEST_F(OptionsDialog, TheColourChooserOpensOnceTheRectangleHasLanded)
+{
+    Form1 &form = showPicture();
+    runOptions(form, [&](Form11 &dialog) {
+        qint64 now = 0;
+        setRectangleFlightClock([&now] { return now; });
+        setRectangleAnimationTime(220);
+        bool landingGiven = false;
+        int looks = 0;
+        QTimer steps;
+        steps.setInterval(5);
+        QObject::connect(&steps, &QTimer::timeout, [&] {
+            if (++looks < 5) {
+                now = rectangleAnimationTime() / 2;
+                return;
+            }
+            now = rectangleAnimationTime();
+            landingGiven = true;
+            steps.stop();
+        });
+        steps.start();
+        prompts.expectColor(std::nullopt);
+        dialog.Command1().click();
+        EXPECT_TRUE(landingGiven) << "the colour chooser was asked for while the rectangle flew";
+        EXPECT_EQ(prompts.pending(), 0u);
+        setRectangleAnimationTime(0);
+        setRectangleFlightClock({});
+        dialog.Command3().click();
+    });
 }
 
 } // namespace
