@@ -183,7 +183,6 @@ QImage GifAnimation::decodeImage(const GifFrameInfo &info) const
     putWord(alone, imageAt + ImageLeftAt, 0);
     putWord(alone, imageAt + ImageTopAt, 0);
     alone.append(char(0x3B));
-    limitPictureReaders();
     return readThroughPlugin(alone, "gif");
 }
 

@@ -128,9 +128,8 @@ int largestImage(QImageReader &reader)
 // The rows that a cut bitmap does not hold show black, also where Qt's
 // reader cleared them to the palette's first colour (as it does for 4 bits a
 // pixel) or kept the part of a row that it read.
-void blackenRowsNotHeld(QImage &image, const QByteArray &bytes)
+void blackenRowsNotHeld(QImage &image, const std::optional<imaging::BmpRows> &held)
 {
-    const std::optional<imaging::BmpRows> held = imaging::bmpRowsHeld(bytes);
     if (!held || held->height != image.height() || held->count == held->height)
         return;
     const QRgb black = 0xFF000000u;
@@ -159,12 +158,13 @@ QImage decodeRaster(const QByteArray &bytes)
     const QSize declared = fromHeader.isValid() ? fromHeader : reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > MaxPicturePixels)
         throw RuntimeError(ErrOutOfMemory);
-    limitPictureReaders();
     // Qt's bitmap reader makes the picture of a top-down bitmap itself and
     // leaves it uncleared; read upside down, it fills the black one it is
     // given.
     const std::optional<QByteArray> upsideDown = imaging::bmpUpsideDown(bytes);
-    QImage image = readThroughPlugin(upsideDown.value_or(bytes), reader.format(), index);
+    const std::optional<imaging::BmpRows> held = imaging::bmpRowsHeld(bytes);
+    QImage image = readThroughPlugin(upsideDown.value_or(bytes), reader.format(), index,
+                                     held ? Unwritten::WholeRowsOnly : Unwritten::AnyPixel);
     if (image.isNull())
         throw RuntimeError(ErrInvalidPicture);
     if (upsideDown)
@@ -174,7 +174,7 @@ QImage decodeRaster(const QByteArray &bytes)
         image.convertTo(fast);
     if (image.isNull())
         throw RuntimeError(ErrOutOfMemory);
-    blackenRowsNotHeld(image, bytes);
+    blackenRowsNotHeld(image, held);
     return image;
 }
 
@@ -235,7 +235,7 @@ std::optional<Picture> decodePicture(imaging::ByteSource &source, const QByteArr
     if (bmp.status == imaging::DecodeStatus::Ok)
         return Picture(std::move(bmp.image), bmp.naturalSize, redecode);
     // Other bitmaps, and those whose rows run past the end of the file (shown
-    // as far as they go, as they always were), take the general road.
+    // as far as they go, black beyond), take the general road.
     if (bmp.status == imaging::DecodeStatus::TooLarge || bmp.status == imaging::DecodeStatus::OutOfMemory)
         throwUnlessDecoded(bmp.status);
     if (roads == LoadRoads::OwnOnly)

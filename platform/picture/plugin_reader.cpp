@@ -1,5 +1,7 @@
 #include "platform/picture/plugin_reader.h"
 
+#include "platform/picture/picture_loader.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -122,8 +124,9 @@ QImage opaque(QImage image)
 
 } // namespace
 
-QImage readThroughPlugin(const QByteArray &bytes, const QByteArray &format, int index)
+QImage readThroughPlugin(const QByteArray &bytes, const QByteArray &format, int index, Unwritten unwritten)
 {
+    limitPictureReaders();
     Reading first(bytes, format, index);
     if (!first.ready())
         return {};
@@ -135,7 +138,8 @@ QImage readThroughPlugin(const QByteArray &bytes, const QByteArray &format, int 
     QImage image = blank(size, kind, indexed ? markIndex(kind) : 0);
     if (image.isNull() || !first.reader().read(&image))
         return {};
-    if (!isIndexed(image.format()) || markShowsBlack(image, markIndex(image.format())))
+    if (!isIndexed(image.format()) || unwritten == Unwritten::WholeRowsOnly
+        || markShowsBlack(image, markIndex(image.format())))
         return image;
     Reading second(bytes, format, index);
     QImage again = blank(image.size(), image.format(), markIndex(image.format()) ^ 1);

@@ -15,6 +15,12 @@ namespace tervolo {
 // over two different indexes, and the pixels that followed them come out
 // black. A plugin that makes a picture of its own (GIF, ICO, CUR) clears it
 // or refuses a file cut short. A null image when the plugin cannot read it.
-QImage readThroughPlugin(const QByteArray &bytes, const QByteArray &format, int index = 0);
+//
+// `WholeRowsOnly` is for a caller that knows the plugin can leave only whole
+// rows unwritten and blackens those itself (an uncompressed bitmap, whose
+// rows it counts): it spares the second read.
+enum class Unwritten { AnyPixel, WholeRowsOnly };
+QImage readThroughPlugin(const QByteArray &bytes, const QByteArray &format, int index = 0,
+                         Unwritten unwritten = Unwritten::AnyPixel);
 
 } // namespace tervolo
