@@ -6,11 +6,10 @@
 
 namespace tervolo {
 
-QLineEdit *newDisplayOnlyTextBox(QWidget *parent, bool border)
+QLineEdit *newDisplayOnlyTextBox(QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setReadOnly(true);
-    box->setFrame(border);
     box->setFocusPolicy(Qt::NoFocus);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));

@@ -10,8 +10,8 @@ class QWidget;
 namespace tervolo {
 
 // A display-only text box as the dialogs show one: locked, out of the tab
-// order, on the button-face background; with or without its border.
-QLineEdit *newDisplayOnlyTextBox(QWidget *parent, bool border = true);
+// order, on the button-face background.
+QLineEdit *newDisplayOnlyTextBox(QWidget *parent);
 
 // The forms runtime's frame: a caption around the controls it holds, taking
 // no keys of its own. Qt's group box swallows the keys that the desktop's
