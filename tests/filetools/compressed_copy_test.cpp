@@ -7,11 +7,11 @@
 #include "viewer/drawing_surface.h"
 #include "viewer/main_window.h"
 
+#include "support/child_process.h"
 #include "support/program_fixture.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,11 +21,9 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <memory>
 #include <optional>
-#include <string>
 #include <unistd.h>
 
 namespace tervolo {
@@ -107,29 +105,16 @@ TEST(AbandonedCompressFolders, AKilledCompressedCopyLeavesAFolderThatIsRemovedAf
     const QString picture = tools.filePath(QStringLiteral("beach.jpg"));
     test::writeFile(picture, QByteArray(100000, 'p'));
 
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
     environment.insert(QStringLiteral("TERVOLO_KILLED_COMPRESS"), work.path());
     environment.insert(QStringLiteral("TERVOLO_KILLED_COMPRESS_PROGRAM"), compressor);
     environment.insert(QStringLiteral("TERVOLO_KILLED_COMPRESS_PICTURE"), picture);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=AbandonedCompressFoldersChild.CompressesUntilKilled")});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray said;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            child.waitForReadyRead(100);
-            said += child.readAll();
-            return said.contains("ready\n") || child.state() == QProcess::NotRunning;
-        },
-        WaitMs))
-        << said.toStdString();
-    ASSERT_TRUE(said.contains("ready\n")) << said.toStdString();
-    const qint64 owner = child.processId();
-    child.kill();
-    child.waitForFinished();
+    const std::unique_ptr<QProcess> child =
+        test::startChild(QStringLiteral("AbandonedCompressFoldersChild.CompressesUntilKilled"), environment);
+    ASSERT_TRUE(test::waitUntilReady(*child));
+    const qint64 owner = child->processId();
+    child->kill();
+    child->waitForFinished();
     const pid_t compressorPid = pid_t(test::readFile(started).trimmed().toInt());
     if (compressorPid > 0)
         ::kill(compressorPid, SIGKILL);
@@ -157,10 +142,7 @@ TEST(AbandonedCompressFoldersChild, CompressesUntilKilled)
             return QFileInfo::exists(qEnvironmentVariable("TERVOLO_KILLED_COMPRESS_PROGRAM") + QStringLiteral(".pid"));
         },
         WaitMs));
-    std::printf("ready\n");
-    std::fflush(stdout);
-    std::string line;
-    std::getline(std::cin, line);
+    test::reportReadyAndWaitForGo();
     std::_Exit(3); // the parent kills before
 }
 

@@ -1,6 +1,6 @@
 #include "libs/settings/safe_file.h"
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/process_memory.h"
 #include "support/test_environment.h"
 #include "support/write_roads.h"
