@@ -12,7 +12,6 @@
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,11 +35,6 @@ QString pidOfNoProcess()
 {
     QFile limit(QStringLiteral("/proc/sys/kernel/pid_max"));
     return limit.open(QIODevice::ReadOnly) ? QString::fromLatin1(limit.readAll().trimmed()) : QStringLiteral("4194304");
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 // A private folder as a compressed copy leaves it: its copy and its lock file.
@@ -85,10 +79,10 @@ TEST(AbandonedCompressFolders, OnlyThoseThatNoRunningProcessOwnsAreRemoved)
     EXPECT_EQ(removeAbandonedCompressFolders(work), 1);
     QStringList expected = kept;
     expected.sort();
-    EXPECT_EQ(entriesOf(work), expected);
-    EXPECT_EQ(entriesOf(work + QLatin1Char('/') + lockedElsewhere),
+    EXPECT_EQ(test::entriesOf(work), expected);
+    EXPECT_EQ(test::entriesOf(work + QLatin1Char('/') + lockedElsewhere),
               (QStringList{QStringLiteral(".owner"), QStringLiteral("beach.jpg")}));
-    EXPECT_EQ(entriesOf(outside.path()), QStringList{QStringLiteral("kept.jpg")});
+    EXPECT_EQ(test::entriesOf(outside.path()), QStringList{QStringLiteral("kept.jpg")});
 }
 
 // A compressed copy whose program is killed leaves its private folder (the
@@ -119,12 +113,12 @@ TEST(AbandonedCompressFolders, AKilledCompressedCopyLeavesAFolderThatIsRemovedAf
     if (compressorPid > 0)
         ::kill(compressorPid, SIGKILL);
 
-    const QStringList left = entriesOf(work.path());
+    const QStringList left = test::entriesOf(work.path());
     ASSERT_EQ(left.size(), 1);
     EXPECT_TRUE(left.first().startsWith(QStringLiteral("compress-") + QString::number(owner) + QLatin1Char('-')))
         << left.first().toStdString();
     EXPECT_EQ(removeAbandonedCompressFolders(work.path()), 1);
-    EXPECT_EQ(entriesOf(work.path()), QStringList());
+    EXPECT_EQ(test::entriesOf(work.path()), QStringList());
 }
 
 TEST(AbandonedCompressFoldersChild, CompressesUntilKilled)
@@ -200,7 +194,7 @@ TEST(CopyAsking, AFailedStepIsReportedByItsCauseBesideTheUsersFiles)
         const InjectedWriteFault fault(c.step, c.errnoValue);
         EXPECT_EQ(copyFileAsking(source, target), CopyOutcome::Failed);
         EXPECT_EQ(test::readFile(target), c.after);
-        EXPECT_EQ(entriesOf(to.path()), QStringList{QStringLiteral("holiday.jpg")});
+        EXPECT_EQ(test::entriesOf(to.path()), QStringList{QStringLiteral("holiday.jpg")});
     }
 }
 
