@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes = tervolo::fuzz::bytesOf(data, size);
     const std::optional<JpegHeader> header = probeJpeg(bytes);
+    readBmpHeader(bytes);
     bmpRowsHeld(bytes);
     bmpUpsideDown(bytes);
     for (const QSize box : {QSize(), QSize(7, 5)}) {

@@ -59,20 +59,20 @@ bool isPlainRgb(const uchar *p, qsizetype infoSize, int bits, quint32 compressio
 Parsed parse(const uchar *p, qsizetype size, qint64 fileSize, qint64 maxPixels)
 {
     Parsed parsed;
-    if (size < FileHeader + 40 || p[0] != 'B' || p[1] != 'M')
+    if (size < FileHeader + 40)
         return parsed;
-    const qsizetype infoSize = qFromLittleEndian<quint32>(p + 14);
+    const std::optional<BmpHeader> header = readBmpHeader(QByteArrayView(p, size));
+    if (!header)
+        return parsed;
+    const qint64 infoSize = header->headerSize;
     if ((infoSize != 40 && infoSize != 108 && infoSize != 124) || FileHeader + infoSize > size)
         return parsed;
-    const qint64 width = qFromLittleEndian<qint32>(p + 18);
-    const qint64 height = qFromLittleEndian<qint32>(p + 22);
-    const int bits = qFromLittleEndian<quint16>(p + 28);
-    const quint32 compression = qFromLittleEndian<quint32>(p + 30);
-    if (qFromLittleEndian<quint16>(p + 26) != 1 || !isPlainRgb(p, infoSize, bits, compression, size))
+    const qint64 width = header->width;
+    const qint64 height = header->height;
+    if (header->planes != 1 || !isPlainRgb(p, infoSize, header->bits, header->compression, size))
         return parsed;
-    const qsizetype pixelsAt = qFromLittleEndian<quint32>(p + 10);
-    const qsizetype headersEnd = FileHeader + infoSize + (infoSize == 40 && compression == BitFields ? 12 : 0);
-    if (width <= 0 || height == 0 || pixelsAt < headersEnd)
+    const qint64 headersEnd = FileHeader + infoSize + (infoSize == 40 && header->compression == BitFields ? 12 : 0);
+    if (width <= 0 || height == 0 || header->offset < headersEnd)
         return parsed;
     if (width * std::abs(height) > maxPixels) {
         parsed.status = DecodeStatus::TooLarge;
@@ -82,11 +82,11 @@ Parsed parse(const uchar *p, qsizetype size, qint64 fileSize, qint64 maxPixels)
     layout.width = int(width);
     layout.height = int(std::abs(height));
     layout.topDown = height < 0;
-    layout.bytesPerPixel = bits / 8;
-    layout.offset = pixelsAt;
-    layout.stride = (width * bits + 31) / 32 * 4;
+    layout.bytesPerPixel = header->bits / 8;
+    layout.offset = header->offset;
+    layout.stride = header->stride;
     // The last row needs no padding behind it; nothing past these bytes is read.
-    const qint64 needed = pixelsAt + layout.stride * (layout.height - 1) + width * layout.bytesPerPixel;
+    const qint64 needed = layout.offset + layout.stride * (layout.height - 1) + width * layout.bytesPerPixel;
     parsed.status = needed <= fileSize ? DecodeStatus::Ok : DecodeStatus::Invalid;
     return parsed;
 }
@@ -284,55 +284,69 @@ Decoded decodeBmp(QByteArrayView bytes, const DecodeRequest &request)
     return decodeBmp(source, request);
 }
 
-std::optional<BmpRows> bmpRowsHeld(QByteArrayView bytes)
+std::optional<BmpHeader> readBmpHeader(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     if (bytes.size() < FileHeader + 12 || p[0] != 'B' || p[1] != 'M')
         return std::nullopt;
-    const qint64 infoSize = qFromLittleEndian<quint32>(p + 14);
-    qint64 width = 0, height = 0;
-    int bits = 0;
-    quint32 compression = Uncompressed;
-    if (infoSize == 12) {
+    BmpHeader header;
+    header.offset = qFromLittleEndian<quint32>(p + 10);
+    header.headerSize = qFromLittleEndian<quint32>(p + 14);
+    if (header.headerSize == 12) {
         // The oldest header: sizes of 16 bits, always bottom-up.
-        width = qFromLittleEndian<quint16>(p + 18);
-        height = qFromLittleEndian<quint16>(p + 20);
-        bits = qFromLittleEndian<quint16>(p + 24);
-    } else if (infoSize >= 40 && bytes.size() >= FileHeader + 40) {
-        width = qFromLittleEndian<qint32>(p + 18);
-        height = qFromLittleEndian<qint32>(p + 22);
-        bits = qFromLittleEndian<quint16>(p + 28);
-        compression = qFromLittleEndian<quint32>(p + 30);
+        header.width = qFromLittleEndian<quint16>(p + 18);
+        header.height = qFromLittleEndian<quint16>(p + 20);
+        header.infoHeld = true;
+        header.planes = qFromLittleEndian<quint16>(p + 22);
+        header.bits = qFromLittleEndian<quint16>(p + 24);
+        header.compression = Uncompressed;
+    } else if (header.headerSize >= 40) {
+        header.width = qFromLittleEndian<qint32>(p + 18);
+        header.height = qFromLittleEndian<qint32>(p + 22);
+        header.infoHeld = bytes.size() >= FileHeader + 40;
+        if (!header.infoHeld)
+            return header;
+        header.planes = qFromLittleEndian<quint16>(p + 26);
+        header.bits = qFromLittleEndian<quint16>(p + 28);
+        header.compression = qFromLittleEndian<quint32>(p + 30);
     } else {
         return std::nullopt;
     }
-    const qint64 pixelsAt = qFromLittleEndian<quint32>(p + 10);
-    const qint64 rows = std::abs(height);
+    header.stride = (header.width * header.bits + 31) / 32 * 4;
+    return header;
+}
+
+std::optional<BmpRows> bmpRowsHeld(QByteArrayView bytes)
+{
+    const std::optional<BmpHeader> header = readBmpHeader(bytes);
+    if (!header || !header->infoHeld)
+        return std::nullopt;
+    const quint32 compression = header->compression;
     if (compression != Uncompressed && compression != BitFields && compression != AlphaBitFields)
         return std::nullopt;
-    if (width <= 0 || rows == 0 || rows > std::numeric_limits<int>::max() || bits <= 0 || bits > 64
-        || pixelsAt < FileHeader + infoSize)
+    const qint64 rows = std::abs(header->height);
+    if (header->width <= 0 || rows == 0 || rows > std::numeric_limits<int>::max() || header->bits <= 0
+        || header->bits > 64 || header->offset < FileHeader + header->headerSize)
         return std::nullopt;
-    const qint64 stride = (width * bits + 31) / 32 * 4;
-    const qint64 whole = std::clamp<qint64>((bytes.size() - pixelsAt) / stride, 0, rows);
+    const qint64 whole = std::clamp<qint64>((bytes.size() - header->offset) / header->stride, 0, rows);
     BmpRows held{int(rows), 0, int(whole)};
     // Rows are stored from the bottom up unless the height is negative.
-    if (height > 0)
+    if (header->height > 0)
         held.first = int(rows - whole);
     return held;
 }
 
 std::optional<QByteArray> bmpUpsideDown(QByteArrayView bytes)
 {
-    constexpr qsizetype HeightAt = 22;
-    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
-    if (bytes.size() < FileHeader + 40 || p[0] != 'B' || p[1] != 'M' || qFromLittleEndian<quint32>(p + 14) < 40)
+    const std::optional<BmpHeader> header = readBmpHeader(bytes);
+    if (!header || header->headerSize < 40 || !header->infoHeld)
         return std::nullopt;
-    const qint32 height = qFromLittleEndian<qint32>(p + HeightAt);
+    const qint64 height = header->height;
     if (height >= 0 || height == std::numeric_limits<qint32>::min())
         return std::nullopt;
     QByteArray flipped = bytes.toByteArray();
-    qToLittleEndian<qint32>(-height, flipped.data() + HeightAt);
+    constexpr qsizetype HeightAt = 22;
+    qToLittleEndian<qint32>(qint32(-height), flipped.data() + HeightAt);
     return flipped;
 }
 

@@ -21,6 +21,27 @@ Decoded decodeBmp(QByteArrayView bytes, const DecodeRequest &request = {});
 // when the rows cannot be read after the header could (a file cut meanwhile).
 Decoded decodeBmp(ByteSource &source, const DecodeRequest &request = {});
 
+// The fields of a bitmap's headers, as the file states them: the oldest
+// header's 16-bit sizes widened, a height below zero for a picture stored
+// top-down.
+struct BmpHeader {
+    qint64 offset = 0;     // of the pixels, from the file's start
+    qint64 headerSize = 0; // of the info header: 12 for the oldest, 40 or more for the others
+    qint64 width = 0;
+    qint64 height = 0;
+    // The fields below, when `infoHeld`: the bytes reach past the info
+    // header's first 40 bytes (its 12 for the oldest). Else they are 0.
+    bool infoHeld = false;
+    int planes = 0;
+    int bits = 0;
+    quint32 compression = 0;
+    qint64 stride = 0; // the bytes of a stored row, padded to four
+};
+// nullopt unless the bytes start with a bitmap's file header and the size of
+// an info header that is the oldest or one of 40 bytes or more, and hold the
+// width and height.
+std::optional<BmpHeader> readBmpHeader(QByteArrayView bytes);
+
 // Picture rows [first, first + count), counted from the top, of a picture
 // `height` rows tall.
 struct BmpRows {

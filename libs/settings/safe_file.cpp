@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
+#include <optional>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,25 +239,19 @@ WriteResult SafeFile::write(QByteArrayView content)
 {
     if (m_fd < 0)
         return fail(EBADF);
-    for (qsizetype done = 0; done < content.size();) {
-        const ssize_t written =
-            injectedFault(WriteStep::Write) ? -1 : ::write(m_fd, content.data() + done, size_t(content.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return fail(errno);
-        if (written == 0)
-            return fail(ENOSPC);
-        done += written;
-    }
+    if (const int error = writeAll(content.data(), size_t(content.size()), std::nullopt))
+        return fail(error);
     return success();
 }
 
-// Writes at an offset of the temporary file; 0 or the errno.
-int SafeFile::writeAt(const char *data, size_t size, off_t at)
+// Writes all of `data` into the temporary file, at `at` when given (where the
+// file stands does not move), else where it stands; 0 or the errno.
+int SafeFile::writeAll(const char *data, size_t size, std::optional<off_t> at)
 {
     for (size_t done = 0; done < size;) {
-        const ssize_t written = injectedFault(WriteStep::Write) ? -1 : ::pwrite(m_fd, data + done, size - done, at);
+        const ssize_t written = injectedFault(WriteStep::Write) ? -1
+            : at ? ::pwrite(m_fd, data + done, size - done, *at + off_t(done))
+                 : ::write(m_fd, data + done, size - done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
@@ -263,7 +259,6 @@ int SafeFile::writeAt(const char *data, size_t size, off_t at)
         if (written == 0)
             return ENOSPC;
         done += size_t(written);
-        at += written;
     }
     return 0;
 }
@@ -275,35 +270,44 @@ int SafeFile::writeAt(const char *data, size_t size, off_t at)
 int SafeFile::copyBlocks(int source, off_t from, off_t to, qint64 length, qint64 *copied, bool *readFailed)
 {
     *copied = 0;
-    while (*copied < length) {
-        const qint64 left = length - *copied;
-        if (m_kernelCopies) {
-            loff_t in = from + *copied;
-            loff_t out = to + *copied;
-            const ssize_t moved = injectedCopyFault()
-                ? -1
-                : ::copy_file_range(source, &in, m_fd, &out, size_t(std::min(left, KernelBlock)), 0);
-            if (moved < 0 && errno == EINTR)
-                continue;
-            if (moved < 0 && refusesKernelCopy(errno)) {
-                m_kernelCopies = false;
-                continue;
-            }
-            if (moved < 0)
-                return errno;
-            // Some file systems copy nothing rather than refuse: the buffer
-            // then finds whether the source has really ended.
-            if (moved == 0) {
-                m_kernelCopies = false;
-                continue;
-            }
-            *copied += moved;
+    while (m_kernelCopies && *copied < length) {
+        loff_t in = from + *copied;
+        loff_t out = to + *copied;
+        const ssize_t moved = injectedCopyFault()
+            ? -1
+            : ::copy_file_range(source, &in, m_fd, &out, size_t(std::min(length - *copied, KernelBlock)), 0);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved < 0 && refusesKernelCopy(errno)) {
+            m_kernelCopies = false;
             continue;
         }
+        if (moved < 0)
+            return errno;
+        // Some file systems copy nothing rather than refuse: the buffer
+        // then finds whether the source has really ended.
+        if (moved == 0) {
+            m_kernelCopies = false;
+            continue;
+        }
+        *copied += moved;
+    }
+    return copyThroughBuffer(source, from, to, length, copied, readFailed);
+}
+
+// Goes on with a copy through the buffer, from `copied` bytes on to
+// `length`: read from `from` in source and written at `to` in the temporary
+// file, or both where they stand when not given (a source that cannot seek).
+// As copyBlocks.
+int SafeFile::copyThroughBuffer(int source, std::optional<off_t> from, std::optional<off_t> to, qint64 length,
+                                qint64 *copied, bool *readFailed)
+{
+    while (*copied < length) {
         if (m_buffer.isEmpty())
             m_buffer.resize(BufferBlock);
+        const size_t wanted = size_t(std::min<qint64>(length - *copied, m_buffer.size()));
         const ssize_t got =
-            ::pread(source, m_buffer.data(), size_t(std::min<qint64>(left, m_buffer.size())), from + *copied);
+            from ? ::pread(source, m_buffer.data(), wanted, *from + *copied) : ::read(source, m_buffer.data(), wanted);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -312,29 +316,12 @@ int SafeFile::copyBlocks(int source, off_t from, off_t to, qint64 length, qint64
         }
         if (got == 0)
             return 0;
-        if (const int error = writeAt(m_buffer.constData(), size_t(got), to + *copied))
+        const std::optional<off_t> at = to ? std::optional<off_t>(*to + *copied) : std::nullopt;
+        if (const int error = writeAll(m_buffer.constData(), size_t(got), at))
             return error;
         *copied += got;
     }
     return 0;
-}
-
-WriteResult SafeFile::writeStream(int source)
-{
-    if (m_buffer.isEmpty())
-        m_buffer.resize(BufferBlock);
-    for (;;) {
-        const ssize_t got = ::read(source, m_buffer.data(), size_t(m_buffer.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return failRead(errno);
-        if (got == 0)
-            return success();
-        WriteResult written = write(QByteArrayView(m_buffer.constData(), got));
-        if (!written.ok)
-            return written;
-    }
 }
 
 WriteResult SafeFile::writeFrom(int sourceFd)
@@ -344,13 +331,26 @@ WriteResult SafeFile::writeFrom(int sourceFd)
     struct stat source {};
     if (::fstat(sourceFd, &source) != 0)
         return failRead(errno);
+    return writeFrom(sourceFd, source);
+}
+
+WriteResult SafeFile::writeFrom(int sourceFd, const struct stat &source)
+{
+    if (m_fd < 0)
+        return fail(EBADF);
     const off_t base = ::lseek(m_fd, 0, SEEK_CUR);
     if (base < 0)
         return fail(errno);
-    // A file that tells no size (a pipe, the kernel's own files) is read to its end.
-    if (!S_ISREG(source.st_mode) || source.st_size == 0)
-        return writeStream(sourceFd);
     bool readFailed = false;
+    // A file that tells no size (a pipe, the kernel's own files) is read to its end.
+    if (!S_ISREG(source.st_mode) || source.st_size == 0) {
+        qint64 copied = 0;
+        const int error = copyThroughBuffer(sourceFd, std::nullopt, std::nullopt, std::numeric_limits<qint64>::max(),
+                                            &copied, &readFailed);
+        if (error)
+            return readFailed ? failRead(error) : fail(error);
+        return success();
+    }
     // Only the parts that hold data are copied: the copy of a sparse file
     // is as sparse, and takes no more disk than its source.
     off_t end = source.st_size;
@@ -458,21 +458,38 @@ bool isSameFile(const QString &a, const QString &b)
 
 WriteResult copyFileSafely(const QString &source, const QString &target)
 {
-    if (isSameFile(source, target))
+    const auto sameFile = [] {
         return failure(ErrPathFileAccess, QStringLiteral("The source and the destination are the same file."));
+    };
     const int fd = ::open(toNativeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return failure(errorNumberFromErrno(errno));
+    // A source that cannot be opened is still named as the target itself
+    // when it is, as one that can be.
+    if (fd < 0) {
+        const int reason = errno;
+        return isSameFile(source, target) ? sameFile() : failure(errorNumberFromErrno(reason));
+    }
+    // The open file's own identity and size serve every check and the copy:
+    // its name may point elsewhere by now.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int reason = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &st) != 0) {
+        const int reason = errno;
         ::close(fd);
         return failure(errorNumberFromErrno(reason));
+    }
+    struct stat targetStat {};
+    if (::stat(toNativeName(target).constData(), &targetStat) == 0 && st.st_dev == targetStat.st_dev
+        && st.st_ino == targetStat.st_ino) {
+        ::close(fd);
+        return sameFile();
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return failure(errorNumberFromErrno(EISDIR));
     }
     SafeFile file(target);
     WriteResult result = file.open();
     if (result.ok)
-        result = file.writeFrom(fd);
+        result = file.writeFrom(fd, st);
     if (result.ok)
         result = file.commit();
     ::close(fd);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace tervolo {
@@ -50,6 +51,8 @@ public:
     // them), else they pass through a small buffer; a hole stays a hole.
     // Memory stays a few blocks whatever the file's size.
     WriteResult writeFrom(int sourceFd);
+    // The same for a source whose fstat the caller holds already.
+    WriteResult writeFrom(int sourceFd, const struct stat &source);
     // Syncs the temporary file, renames it over the target and syncs the folder.
     WriteResult commit();
     // Removes the temporary file; the target stays as it was.
@@ -66,9 +69,10 @@ private:
     WriteResult fail(int errnoValue);
     WriteResult failRead(int errnoValue);
     bool giveName();
-    WriteResult writeStream(int source);
+    int writeAll(const char *data, size_t size, std::optional<off_t> at);
     int copyBlocks(int source, off_t from, off_t to, qint64 length, qint64 *copied, bool *readFailed);
-    int writeAt(const char *data, size_t size, off_t at);
+    int copyThroughBuffer(int source, std::optional<off_t> from, std::optional<off_t> to, qint64 length, qint64 *copied,
+                          bool *readFailed);
 
     QString m_target;
     QFileDevice::Permissions m_newFilePermissions;

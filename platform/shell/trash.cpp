@@ -58,18 +58,33 @@ bool syncFile(const QByteArray &path)
     return synced;
 }
 
-// Makes the move survive a power cut: the folder the file left, and the
-// trash's two folders that it entered. "" or why not.
+// The trash keeps a file's info in "info", beside its "files" folder.
+QString infoFolderOf(const QString &pathInTrash)
+{
+    return QFileInfo(pathInTrash).absolutePath() + QStringLiteral("/../info");
+}
+
+QString infoFileOf(const QString &pathInTrash)
+{
+    return infoFolderOf(pathInTrash) + QLatin1Char('/') + QFileInfo(pathInTrash).fileName()
+        + QStringLiteral(".trashinfo");
+}
+
+QString unsureMove(const QString &reason, const QString &pathInTrash)
+{
+    return QStringLiteral("The move to the trash could not be made sure on the disk (%1): the file lies in %2.")
+        .arg(reason, pathInTrash);
+}
+
+// Makes the move survive a power cut: the folder the file left and the one it
+// entered. Its info, and the info's folder, are the caller's to sync, before
+// the move where the caller writes them. "" or why not.
 QString syncMove(const QString &originalPath, const QString &pathInTrash)
 {
-    const QFileInfo moved(pathInTrash);
-    const QString folders[] = {QFileInfo(originalPath).absolutePath(), moved.absolutePath(),
-                               moved.absolutePath() + QStringLiteral("/../info")};
-    for (const QString &folder : folders) {
+    for (const QString &folder : {QFileInfo(originalPath).absolutePath(), QFileInfo(pathInTrash).absolutePath()}) {
         const WriteResult synced = syncFolder(folder);
         if (!synced.ok)
-            return QStringLiteral("The move to the trash could not be made sure on the disk (%1): the file lies in %2.")
-                .arg(synced.error, pathInTrash);
+            return unsureMove(synced.error, pathInTrash);
     }
     return {};
 }
@@ -79,13 +94,12 @@ QString syncMove(const QString &originalPath, const QString &pathInTrash)
 // "" when the file is back, else why it is not.
 QString restore(const QString &pathInTrash, const QString &originalPath)
 {
-    const QFileInfo moved(pathInTrash);
     if (const int error = renameWithoutReplacing(pathInTrash, originalPath)) {
         errno = error;
         return QStringLiteral("The file cannot be moved to the trash, nor back from %1 where it went: %2")
             .arg(pathInTrash, systemReason());
     }
-    QFile::remove(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName() + QStringLiteral(".trashinfo"));
+    QFile::remove(infoFileOf(pathInTrash));
     return {};
 }
 
@@ -179,15 +193,12 @@ TrashResult moveToTrash(const QString &path, const TrashMover &mover)
             return {false, pathInTrash, stuck};
         return {false, {}, QStringLiteral("The file cannot be moved to the trash.")};
     }
-    const QFileInfo moved(pathInTrash);
     // Qt leaves its info file unsynced.
-    const QByteArray infoFile = toNativeName(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName()
-                                             + QStringLiteral(".trashinfo"));
-    if (!syncFile(infoFile) && errno != ENOENT) {
-        return {false, pathInTrash,
-                QStringLiteral("The move to the trash could not be made sure on the disk (%1): the file lies in %2.")
-                    .arg(systemReason(), pathInTrash)};
-    }
+    if (!syncFile(toNativeName(infoFileOf(pathInTrash))) && errno != ENOENT)
+        return {false, pathInTrash, unsureMove(systemReason(), pathInTrash)};
+    const WriteResult infoSynced = syncFolder(infoFolderOf(pathInTrash));
+    if (!infoSynced.ok)
+        return {false, pathInTrash, unsureMove(infoSynced.error, pathInTrash)};
     const QString unsure = syncMove(original, pathInTrash);
     return {unsure.isEmpty(), pathInTrash, unsure};
 }

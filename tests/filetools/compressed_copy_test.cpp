@@ -7,12 +7,11 @@
 #include "viewer/drawing_surface.h"
 #include "viewer/main_window.h"
 
+#include "support/child_process.h"
 #include "support/program_fixture.h"
 #include "support/scripted_prompts.h"
 #include "support/test_environment.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,11 +20,9 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <memory>
 #include <optional>
-#include <string>
 #include <unistd.h>
 
 namespace tervolo {
@@ -38,11 +35,6 @@ QString pidOfNoProcess()
 {
     QFile limit(QStringLiteral("/proc/sys/kernel/pid_max"));
     return limit.open(QIODevice::ReadOnly) ? QString::fromLatin1(limit.readAll().trimmed()) : QStringLiteral("4194304");
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 // A private folder as a compressed copy leaves it: its copy and its lock file.
@@ -87,10 +79,10 @@ TEST(AbandonedCompressFolders, OnlyThoseThatNoRunningProcessOwnsAreRemoved)
     EXPECT_EQ(removeAbandonedCompressFolders(work), 1);
     QStringList expected = kept;
     expected.sort();
-    EXPECT_EQ(entriesOf(work), expected);
-    EXPECT_EQ(entriesOf(work + QLatin1Char('/') + lockedElsewhere),
+    EXPECT_EQ(test::entriesOf(work), expected);
+    EXPECT_EQ(test::entriesOf(work + QLatin1Char('/') + lockedElsewhere),
               (QStringList{QStringLiteral(".owner"), QStringLiteral("beach.jpg")}));
-    EXPECT_EQ(entriesOf(outside.path()), QStringList{QStringLiteral("kept.jpg")});
+    EXPECT_EQ(test::entriesOf(outside.path()), QStringList{QStringLiteral("kept.jpg")});
 }
 
 // A compressed copy whose program is killed leaves its private folder (the
@@ -107,39 +99,26 @@ TEST(AbandonedCompressFolders, AKilledCompressedCopyLeavesAFolderThatIsRemovedAf
     const QString picture = tools.filePath(QStringLiteral("beach.jpg"));
     test::writeFile(picture, QByteArray(100000, 'p'));
 
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
     environment.insert(QStringLiteral("TERVOLO_KILLED_COMPRESS"), work.path());
     environment.insert(QStringLiteral("TERVOLO_KILLED_COMPRESS_PROGRAM"), compressor);
     environment.insert(QStringLiteral("TERVOLO_KILLED_COMPRESS_PICTURE"), picture);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=AbandonedCompressFoldersChild.CompressesUntilKilled")});
-    ASSERT_TRUE(child.waitForStarted());
-    QByteArray said;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            child.waitForReadyRead(100);
-            said += child.readAll();
-            return said.contains("ready\n") || child.state() == QProcess::NotRunning;
-        },
-        WaitMs))
-        << said.toStdString();
-    ASSERT_TRUE(said.contains("ready\n")) << said.toStdString();
-    const qint64 owner = child.processId();
-    child.kill();
-    child.waitForFinished();
+    const std::unique_ptr<QProcess> child =
+        test::startChild(QStringLiteral("AbandonedCompressFoldersChild.CompressesUntilKilled"), environment);
+    ASSERT_TRUE(test::waitUntilReady(*child));
+    const qint64 owner = child->processId();
+    child->kill();
+    child->waitForFinished();
     const pid_t compressorPid = pid_t(test::readFile(started).trimmed().toInt());
     if (compressorPid > 0)
         ::kill(compressorPid, SIGKILL);
 
-    const QStringList left = entriesOf(work.path());
+    const QStringList left = test::entriesOf(work.path());
     ASSERT_EQ(left.size(), 1);
     EXPECT_TRUE(left.first().startsWith(QStringLiteral("compress-") + QString::number(owner) + QLatin1Char('-')))
         << left.first().toStdString();
     EXPECT_EQ(removeAbandonedCompressFolders(work.path()), 1);
-    EXPECT_EQ(entriesOf(work.path()), QStringList());
+    EXPECT_EQ(test::entriesOf(work.path()), QStringList());
 }
 
 TEST(AbandonedCompressFoldersChild, CompressesUntilKilled)
@@ -157,10 +136,7 @@ TEST(AbandonedCompressFoldersChild, CompressesUntilKilled)
             return QFileInfo::exists(qEnvironmentVariable("TERVOLO_KILLED_COMPRESS_PROGRAM") + QStringLiteral(".pid"));
         },
         WaitMs));
-    std::printf("ready\n");
-    std::fflush(stdout);
-    std::string line;
-    std::getline(std::cin, line);
+    test::reportReadyAndWaitForGo();
     std::_Exit(3); // the parent kills before
 }
 
@@ -218,7 +194,7 @@ TEST(CopyAsking, AFailedStepIsReportedByItsCauseBesideTheUsersFiles)
         const InjectedWriteFault fault(c.step, c.errnoValue);
         EXPECT_EQ(copyFileAsking(source, target), CopyOutcome::Failed);
         EXPECT_EQ(test::readFile(target), c.after);
-        EXPECT_EQ(entriesOf(to.path()), QStringList{QStringLiteral("holiday.jpg")});
+        EXPECT_EQ(test::entriesOf(to.path()), QStringList{QStringLiteral("holiday.jpg")});
     }
 }
 

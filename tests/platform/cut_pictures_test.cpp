@@ -8,8 +8,6 @@
 #include "support/pictures.h"
 #include "support/test_environment.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -122,25 +120,6 @@ QList<CutPicture> runLengthBitmaps(bool fourBits, bool topDown = false)
     };
 }
 
-QByteArray encoded(const QImage &image, const char *format, bool progressive = false)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(100);
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return bytes;
-}
-
-QImage oneColour(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Colour);
-    return image;
-}
-
 // How much of a JPEG is left.
 enum class JpegCut {
     HalfItsFirstScan,  // baseline: half its only scan
@@ -156,7 +135,8 @@ enum class JpegCut {
 int rowsHeld(QSize size, qsizetype length)
 {
     int rows = 0;
-    while (rows + 16 < size.height() && encoded(oneColour({size.width(), rows + 16}), "jpg").size() - 2 <= length)
+    while (rows + 16 < size.height()
+           && test::pictureBytes("jpg", {size.width(), rows + 16}, QColor(Colour)).size() - 2 <= length)
         rows += 16;
     return rows;
 }
@@ -166,7 +146,7 @@ int rowsHeld(QSize size, qsizetype length)
 CutPicture cutJpeg(std::string name, QSize size, JpegCut cut)
 {
     const bool progressive = cut == JpegCut::BeforeItsData || cut == JpegCut::HalfItsSecondScan;
-    const QByteArray file = encoded(oneColour(size), "jpg", progressive);
+    const QByteArray file = test::pictureBytes("jpg", size, QColor(Colour), progressive);
     const auto scans = test::jpegScans(file);
     const auto half = [&](int scan) { return (scans[scan].first + scans[scan].second) / 2; };
     const qsizetype length = cut == JpegCut::HalfItsFirstScan ? half(0)
@@ -185,7 +165,7 @@ CutPicture cutJpeg(std::string name, QSize size, JpegCut cut)
 
 QByteArray iconWithPng()
 {
-    const QByteArray png = encoded(oneColour({32, 32}), "png");
+    const QByteArray png = test::pictureBytes("png", {32, 32}, QColor(Colour));
     QByteArray icon = QByteArray::fromHex("00000100010020200000010020000000000016000000");
     qToLittleEndian<quint32>(quint32(png.size()), icon.data() + 14);
     return icon + png;

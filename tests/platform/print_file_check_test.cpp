@@ -29,6 +29,7 @@
 namespace tervolo {
 namespace {
 
+using test::entriesOf;
 using test::readFile;
 using test::writeFile;
 
@@ -40,11 +41,6 @@ std::optional<QByteArray> linkTarget(const QString &name)
     if (length < 0)
         return std::nullopt;
     return QByteArray(target, length);
-}
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 // What the user does in the print dialog, tick by tick: OK once the file

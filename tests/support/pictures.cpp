@@ -5,18 +5,24 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace tervolo::test {
 
-QByteArray pictureBytes(const char *format, const QSize &size, const QColor &color)
+QByteArray pictureBytes(const char *format, const QSize &size, const QColor &color, bool progressive)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, 100);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(100);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
     return bytes;
 }
 
@@ -63,8 +69,10 @@ QByteArray paletteBmp(const QSize &size, const QColor &color)
 
 QByteArray bitmapBytes(const BitmapSpec &spec, const QByteArray &pixels)
 {
-    const int infoSize = spec.masks.isEmpty() ? 40 : 108;
-    const int offset = 14 + infoSize + 4 * int(spec.palette.size());
+    const int infoSize = spec.infoSize != 0 ? spec.infoSize : spec.masks.isEmpty() ? 40 : 108;
+    const int masksBehind = infoSize == 40 && !spec.masks.isEmpty() ? 12 : 0;
+    const int paletteAt = 14 + infoSize + masksBehind;
+    const int offset = paletteAt + 4 * int(spec.palette.size()) + spec.gap;
     QByteArray b(offset, '\0');
     auto *p = reinterpret_cast<uchar *>(b.data());
     p[0] = 'B', p[1] = 'M';
@@ -78,10 +86,11 @@ QByteArray bitmapBytes(const BitmapSpec &spec, const QByteArray &pixels)
     qToLittleEndian<quint32>(spec.compression, p + 30);
     qToLittleEndian<quint32>(quint32(pixels.size()), p + 34);
     qToLittleEndian<quint32>(quint32(spec.palette.size()), p + 46);
-    for (int i = 0; i < spec.masks.size() && i < 4; ++i)
+    const int maskRoom = masksBehind != 0 ? 3 : (infoSize - 40) / 4;
+    for (int i = 0; i < spec.masks.size() && i < std::min(maskRoom, 4); ++i)
         qToLittleEndian<quint32>(spec.masks[i], p + 54 + 4 * i);
     for (int i = 0; i < spec.palette.size(); ++i) {
-        uchar *entry = p + 14 + infoSize + 4 * i;
+        uchar *entry = p + paletteAt + 4 * i;
         const QRgb colour = spec.palette[i];
         entry[0] = uchar(qBlue(colour)), entry[1] = uchar(qGreen(colour)), entry[2] = uchar(qRed(colour));
     }

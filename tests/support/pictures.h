@@ -11,8 +11,9 @@
 
 namespace tervolo::test {
 
-// Encodes a picture of one colour ("bmp", "jpg", "ico" or "png").
-QByteArray pictureBytes(const char *format, const QSize &size, const QColor &color);
+// Encodes a picture of one colour ("bmp", "jpg", "ico" or "png"); a
+// progressive JPEG holds several scans.
+QByteArray pictureBytes(const char *format, const QSize &size, const QColor &color, bool progressive = false);
 // An ICO holding one square image per side, each of one colour, in the order given.
 QByteArray multiSizeIco(const QList<std::pair<int, QColor>> &images);
 // A 1 x 1 GIF (Qt has no GIF writer).
@@ -28,8 +29,12 @@ struct BitmapSpec {
     quint32 compression = 0; // 1: runs of 8 bits, 2: runs of 4 bits, 3: bit fields
     bool topDown = false;
     QList<QRgb> palette = {};
-    // Red, green, blue and alpha masks, in a header of 108 bytes.
+    // Red, green, blue and alpha masks: in an info header of more than 40
+    // bytes, as many as it has room for; behind one of 40, the first three.
     QList<quint32> masks = {};
+    // Of the info header: 0 takes 108 bytes with masks, else 40.
+    int infoSize = 0;
+    int gap = 0; // bytes between the headers and the pixels
 };
 // The headers of `spec` followed by `pixels` (rows as stored, or the runs).
 QByteArray bitmapBytes(const BitmapSpec &spec, const QByteArray &pixels);

@@ -48,4 +48,9 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 } // namespace tervolo::test

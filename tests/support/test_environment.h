@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 
@@ -21,5 +22,7 @@ QString dataPath(const QString &relative);
 // Writes bytes to a file, creating its folder; fails the test when it cannot.
 void writeFile(const QString &path, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
+// Every entry of a folder, hidden ones too, in the order of QStringList::sort.
+QStringList entriesOf(const QString &folder);
 
 } // namespace tervolo::test

@@ -1,6 +1,7 @@
 #include "libs/imaging/bmp_reader.h"
 
 #include "fixtures.h"
+#include "support/pictures.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -22,35 +23,26 @@ struct BmpKind {
     int gap = 0; // bytes between the headers and the pixels
 };
 
-// A bitmap file of `image`'s pixels, written field by field as the format
-// describes, so that every header variant can be had.
+// A bitmap file of `image`'s pixels in every header variant. What no pixel
+// takes (a 32-bit pixel's fourth byte, the rows' padding) holds bytes that
+// must not show.
 QByteArray bmpBytes(const QImage &image, const BmpKind &kind)
 {
-    const int w = image.width(), h = image.height();
-    const int stride = (w * kind.bits + 31) / 32 * 4;
-    const int masks = kind.infoSize == 40 && kind.compression == 3 ? 12 : 0;
-    const int offset = 14 + kind.infoSize + masks + kind.gap;
-    QByteArray b(offset + stride * h, '\0');
-    auto *p = reinterpret_cast<uchar *>(b.data());
-    p[0] = 'B', p[1] = 'M';
-    qToLittleEndian<quint32>(quint32(b.size()), p + 2);
-    qToLittleEndian<quint32>(quint32(offset), p + 10);
-    qToLittleEndian<quint32>(quint32(kind.infoSize), p + 14);
-    qToLittleEndian<qint32>(w, p + 18);
-    qToLittleEndian<qint32>(kind.topDown ? -h : h, p + 22);
-    qToLittleEndian<quint16>(1, p + 26);
-    qToLittleEndian<quint16>(quint16(kind.bits), p + 28);
-    qToLittleEndian<quint32>(kind.compression, p + 30);
-    if (kind.infoSize > 40 || masks) {
+    tervolo::test::BitmapSpec spec{.size = image.size(),
+                                   .bits = kind.bits,
+                                   .compression = kind.compression,
+                                   .topDown = kind.topDown,
+                                   .infoSize = kind.infoSize,
+                                   .gap = kind.gap};
+    if (kind.infoSize > 40 || kind.compression == 3) {
         const bool swapped = kind.redMask != 0x00FF0000;
-        qToLittleEndian<quint32>(kind.redMask, p + 54);
-        qToLittleEndian<quint32>(0x0000FF00, p + 58);
-        qToLittleEndian<quint32>(swapped ? 0x00FF0000 : 0x000000FF, p + 62);
+        spec.masks = {kind.redMask, 0x0000FF00, swapped ? 0x00FF0000u : 0x000000FFu, kind.alphaMask};
     }
-    if (kind.infoSize >= 108)
-        qToLittleEndian<quint32>(kind.alphaMask, p + 66);
+    const int w = image.width(), h = image.height();
+    const int stride = tervolo::test::bitmapStride(spec);
+    QByteArray rows(qsizetype(stride) * h, '\0');
     for (int y = 0; y < h && kind.bits >= 24; ++y) {
-        uchar *row = p + offset + (kind.topDown ? y : h - 1 - y) * stride;
+        uchar *row = reinterpret_cast<uchar *>(rows.data()) + (kind.topDown ? y : h - 1 - y) * stride;
         for (int x = 0; x < w; ++x) {
             const QRgb c = image.pixel(x, y);
             uchar *px = row + x * kind.bits / 8;
@@ -61,7 +53,7 @@ QByteArray bmpBytes(const QImage &image, const BmpKind &kind)
         for (int pad = w * kind.bits / 8; pad < stride; ++pad)
             row[pad] = 0xEE; // padding must not show either
     }
-    return b;
+    return tervolo::test::bitmapBytes(spec, rows);
 }
 
 QImage readByQt(const QByteArray &bytes)

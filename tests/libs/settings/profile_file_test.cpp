@@ -2,7 +2,7 @@
 
 #include "libs/runtime/numbers.h"
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/test_environment.h"
 
 #include <QFile>

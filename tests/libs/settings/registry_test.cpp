@@ -1,7 +1,7 @@
 #include "libs/settings/registry.h"
 #include "libs/settings/registry_store.h"
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/test_environment.h"
 
 #include <QDir>

@@ -1,11 +1,10 @@
 #include "libs/settings/safe_file.h"
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/process_memory.h"
 #include "support/test_environment.h"
 #include "support/write_roads.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,11 +32,6 @@ void PrintTo(WriteStep step, std::ostream *out)
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
-
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-}
 
 struct Block {
     qint64 at;
@@ -272,7 +266,7 @@ TEST(SafeWrite, AKilledWriteLeavesOnlyTheOriginalWhole)
         child->kill();
         child->waitForFinished();
 
-        EXPECT_EQ(entriesOf(users.path()), QStringList{QStringLiteral("pic.jpg")});
+        EXPECT_EQ(test::entriesOf(users.path()), QStringList{QStringLiteral("pic.jpg")});
         EXPECT_EQ(test::readFile(target), originalContent);
     }
 }

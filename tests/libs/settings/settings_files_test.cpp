@@ -4,7 +4,7 @@
 #include "libs/settings/registry_store.h"
 #include "libs/settings/settings_files.h"
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "support/test_environment.h"
 
 #include <QFile>

@@ -21,8 +21,10 @@ void expectChildPassed(QProcess &child);
 bool adoptParentConfigHome();
 
 // The race: each child says "ready" and waits for "go" on its input, so that
-// all of them start writing at the same moment.
-void waitUntilReady(QProcess &child);
+// all of them start writing at the same moment. A test also holds a child
+// there while it looks at what the child has done, or kills it. False, with a
+// test failure, when the child ended or never said it.
+bool waitUntilReady(QProcess &child);
 void sayGo(QProcess &child);
 void reportReadyAndWaitForGo();
 

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "support/child_process.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace tervolo::test {
 namespace {
@@ -46,17 +47,18 @@ bool adoptParentConfigHome()
     return true;
 }
 
-void waitUntilReady(QProcess &child)
+bool waitUntilReady(QProcess &child)
 {
     for (;;) {
         while (child.canReadLine()) {
             if (child.readLine().trimmed() == "ready")
-                return;
+                return true;
         }
         if (!child.waitForReadyRead(ChildTimeoutMs))
             break;
     }
     ADD_FAILURE() << "the child never got ready: " << child.readAll().toStdString();
+    return false;
 }
 
 void sayGo(QProcess &child)
